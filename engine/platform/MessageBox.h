@@ -1,0 +1,35 @@
+#pragma once
+// The native message box. Every message is recorded and logged; a presenter
+// set by the window host shows it as a real dialog without holding up the
+// frame loop. Headless runs set no presenter.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace bl {
+
+/// One message as it was shown.
+struct MessageBoxEntry {
+    std::string title;
+    std::string text;
+    bool operator==(const MessageBoxEntry&) const = default;
+};
+
+class MessageBox {
+  public:
+    using Presenter = std::function<void(const std::string& title, const std::string& text)>;
+
+    /// Records and logs the message, then hands it to the presenter if one is set.
+    static void show(const std::string& title, const std::string& text);
+    /// Every message shown so far, oldest first.
+    static std::vector<MessageBoxEntry> history();
+    /// Forgets the recorded messages (tests).
+    static void clearHistory();
+    /// Sets who shows messages on screen; an empty presenter shows nothing.
+    static void setPresenter(Presenter presenter);
+    /// A presenter that opens the system's dialog on a thread of its own, so the game keeps running.
+    static Presenter nativeDialog();
+};
+
+} // namespace bl

@@ -1,0 +1,46 @@
+#include "platform/MessageBox.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using bl::MessageBox;
+using bl::MessageBoxEntry;
+
+class MessageBoxTest : public testing::Test {
+  protected:
+    void SetUp() override { MessageBox::clearHistory(); }
+    void TearDown() override {
+        MessageBox::setPresenter({});
+        MessageBox::clearHistory();
+    }
+};
+
+TEST_F(MessageBoxTest, HeadlessMessagesAreRecordedInOrder) {
+    MessageBox::show("", "There is some problem. Please restart game");
+    MessageBox::show("Done...", "100% saved %s %n"); // printf marks in the text are only text
+    std::vector<MessageBoxEntry> expected = {{"", "There is some problem. Please restart game"},
+                                             {"Done...", "100% saved %s %n"}};
+    EXPECT_EQ(MessageBox::history(), expected);
+    MessageBox::clearHistory();
+    EXPECT_TRUE(MessageBox::history().empty());
+}
+
+TEST_F(MessageBoxTest, PresenterGetsEveryMessageAfterItIsRecorded) {
+    std::vector<MessageBoxEntry> presented;
+    size_t recordedWhenPresented = 0;
+    MessageBox::setPresenter([&](const std::string& title, const std::string& text) {
+        recordedWhenPresented = MessageBox::history().size(); // no lock held while presenting
+        presented.push_back({title, text});
+    });
+    MessageBox::show("Title", "Text");
+    EXPECT_EQ(presented, (std::vector<MessageBoxEntry>{{"Title", "Text"}}));
+    EXPECT_EQ(recordedWhenPresented, 1u);
+
+    MessageBox::setPresenter({});
+    MessageBox::show("Again", "Unseen");
+    EXPECT_EQ(presented.size(), 1u);
+    EXPECT_EQ(MessageBox::history().size(), 2u);
+}
+
+} // namespace
