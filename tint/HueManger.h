@@ -1,0 +1,45 @@
+#pragma once
+// Re-colours a sprite by rotating the hue of every texel about the grey axis.
+// One object owns one colour matrix; the program states it hands out read that
+// matrix at every draw, so a later angle changes every sprite tinted from it.
+
+#include "base/Ref.h"
+
+namespace bl {
+class GLProgram;
+class GLProgramState;
+struct Uniform;
+} // namespace bl
+
+class HueManger : public bl::Ref {
+  public:
+    /// A 3 x 3 colour matrix, row by row.
+    using Mat3 = float[3][3];
+
+    /// A new tint object with the identity matrix, in the autorelease pool.
+    static HueManger* create();
+
+    /// The fragment shader of the hue program.
+    static const char* colorRotationShaderBody();
+
+    /// Fills mat with the rotation of colour space about the grey axis by the angle in radians.
+    static void hueMatrix(Mat3& mat, float radians);
+    /// Overwrites mat with a rotation about the x axis given by its sine and cosine.
+    static void xRotateMat(Mat3& mat, float rs, float rc);
+    /// Overwrites mat with a rotation about the y axis given by its sine and cosine.
+    static void yRotateMat(Mat3& mat, float rs, float rc);
+    /// Overwrites mat with a rotation about the z axis given by its sine and cosine.
+    static void zRotateMat(Mat3& mat, float rs, float rc);
+    /// c = b x a; c may be a or b.
+    static void matrixMult(const Mat3& a, const Mat3& b, Mat3& c);
+
+    /// Sets the matrix for the angle in degrees (single-precision fraction of a turn).
+    void setHueAngle(float degrees);
+    /// The current matrix, row by row.
+    const Mat3& matrix() const { return matrix_; }
+
+  private:
+    HueManger();
+
+    Mat3 matrix_;
+};
