@@ -7,6 +7,12 @@
 
 namespace bl {
 
+/// A duration given in float seconds as a double, to the nearest microsecond, so that 0.2f means 0.2 and
+/// sums of durations match sums of fixed frames.
+inline double exactSeconds(float seconds) {
+    return std::round(static_cast<double>(seconds) * 1e6) / 1e6;
+}
+
 struct Vec2 {
     float x = 0;
     float y = 0;
@@ -80,8 +86,8 @@ struct Affine {
     constexpr Vec2 apply(Vec2 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
     /// Returns this * o: o is applied first, then this.
     constexpr Affine operator*(const Affine& o) const {
-        return {a * o.a + c * o.b,        b * o.a + d * o.b,        a * o.c + c * o.d,
-                b * o.c + d * o.d,        a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
+        return {a * o.a + c * o.b, b * o.a + d * o.b,        a * o.c + c * o.d,
+                b * o.c + d * o.d, a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
     }
     /// The inverse transform (identity when the transform is singular).
     Affine inverse() const {

@@ -10,7 +10,7 @@
 namespace bl {
 
 class Ref {
-public:
+  public:
     Ref(const Ref&) = delete;
     Ref& operator=(const Ref&) = delete;
     virtual ~Ref();
@@ -27,16 +27,16 @@ public:
     /// Number of references held.
     uint32_t refCount() const { return refCount_; }
 
-protected:
+  protected:
     Ref() = default;
 
-private:
+  private:
     uint32_t refCount_ = 1;
 };
 
 /// Strong handle: retains on copy, releases on destruction.
 template <class T> class RefPtr {
-public:
+  public:
     RefPtr() = default;
     /// Adopts a pointer, taking one more reference.
     RefPtr(T* p) : p_(p) {
@@ -61,7 +61,7 @@ public:
     explicit operator bool() const { return p_ != nullptr; }
     bool operator==(const RefPtr& o) const { return p_ == o.p_; }
 
-private:
+  private:
     T* p_ = nullptr;
 };
 
@@ -71,6 +71,21 @@ template <class T, class... Args> RefPtr<T> makeRef(Args&&... args) {
     RefPtr<T> handle(raw);
     raw->release();
     return handle;
+}
+
+/// Puts a new object in the autorelease pool and returns it with its own type.
+template <class T> T* autoreleased(T* object) {
+    object->autorelease();
+    return object;
+}
+
+/// Ends a create(): autoreleases the object when its init succeeded, otherwise frees it and returns null.
+template <class T> T* finishCreate(T* object, bool initialised) {
+    if (!initialised) {
+        object->release();
+        return nullptr;
+    }
+    return autoreleased(object);
 }
 
 } // namespace bl
