@@ -1,0 +1,260 @@
+// Frame time and draw calls of a studio-like frame on a 768x1024 headless
+// surface, beside the floor: the same vertices drawn by a minimal GL loop in
+// one draw call. Prints "ratio: X" (our frame time over the floor's) last.
+
+#include "base/AutoreleasePool.h"
+#include "base/Log.h"
+#include "core/Director.h"
+#include "core/Scene.h"
+#include "particles/ParticleSystem.h"
+#include "platform/FileUtils.h"
+#include "render/GLProgram.h"
+#include "render/GLProgramCache.h"
+#include "render/GLProgramState.h"
+#include "render/GLView.h"
+#include "render/Image.h"
+#include "render/Renderer.h"
+#include "render/Texture2D.h"
+#include "sprite/Sprite.h"
+#include "sprite/SpriteFrameCache.h"
+
+#include <GLES2/gl2.h>
+#include <benchmark/benchmark.h>
+#include <cstddef>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+using namespace bl;
+
+constexpr int kWidth = 768, kHeight = 1024;
+constexpr int kLayers = 30, kCell = 340, kFeature = 320, kPage = 2048;
+
+void writeFile(const std::string& path, const std::vector<uint8_t>& bytes) {
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+// One atlas page of 30 features, each the trimmed part of a full-window original, plus a
+// particle picture and two particle files.
+std::string writeArt() {
+    std::string dir =
+        (std::filesystem::temp_directory_path() / ("bench-render-" + std::to_string(getpid()))).string() +
+        "/";
+    std::filesystem::create_directories(dir);
+    std::vector<uint8_t> page(static_cast<size_t>(kPage) * kPage * 4, 0);
+    std::string frames;
+    for (int i = 0; i < kLayers; ++i) {
+        int px = 2 + (i % 6) * kCell, py = 2 + (i / 6) * kCell;
+        for (int y = 0; y < kFeature; ++y) {
+            for (int x = 0; x < kFeature; ++x) {
+                uint8_t* p = &page[(static_cast<size_t>(py + y) * kPage + px + x) * 4];
+                bool inside = (x - 160) * (x - 160) + (y - 160) * (y - 160) < 150 * 150;
+                p[0] = static_cast<uint8_t>(i * 8);
+                p[1] = static_cast<uint8_t>(x);
+                p[2] = static_cast<uint8_t>(y);
+                p[3] = inside ? 255 : 96;
+            }
+        }
+        int trimX = (i * 37) % (kWidth - kFeature), trimY = (i * 53) % (kHeight - kFeature);
+        auto n = [](int v) { return "<integer>" + std::to_string(v) + "</integer>"; };
+        frames += "<key>layer_" + std::to_string(i) + ".png</key><dict><key>x</key>" + n(px) +
+                  "<key>y</key>" + n(py) + "<key>w</key>" + n(kFeature) + "<key>h</key>" + n(kFeature) +
+                  "<key>rotated</key><false/><key>trimX</key>" + n(trimX) + "<key>trimY</key>" + n(trimY) +
+                  "<key>originalWidth</key>" + n(kWidth) + "<key>originalHeight</key>" + n(kHeight) +
+                  "</dict>";
+    }
+    writeFile(dir + "studio_0.png", Image(kPage, kPage, std::move(page)).encode(ImageFormat::Png, true));
+    std::ofstream(dir + "studio.plist")
+        << "<plist version=\"1.0\"><dict><key>pages</key><array><dict>"
+           "<key>texture</key><string>studio_0.png</string><key>frames</key><dict>"
+        << frames << "</dict></dict></array></dict></plist>";
+    std::vector<uint8_t> spark(32 * 32 * 4, 255);
+    writeFile(dir + "spark.png", Image(32, 32, std::move(spark)).encode(ImageFormat::Png, true));
+    for (const char* name : {"sparkle", "glow"}) {
+        bool additive = std::string(name) == "glow";
+        std::ofstream(dir + name + ".plist")
+            << "<plist version=\"1.0\"><dict><key>texture</key><string>spark.png</string>"
+               "<key>duration</key><real>-1</real><key>maxParticles</key><integer>150</integer>"
+               "<key>emissionRate</key><real>100</real><key>life</key><real>1.5</real>"
+               "<key>speed</key><real>120</real><key>angleVariance</key><real>180</real>"
+               "<key>startSize</key><real>24</real><key>endSize</key><real>4</real>"
+               "<key>positionVarianceX</key><real>300</real><key>positionVarianceY</key><real>400</real>"
+               "<key>blendAdditive</key>"
+            << (additive ? "<true/>" : "<false/>") << "</dict></plist>";
+    }
+    return dir;
+}
+
+const char* kTintFragment = R"(#ifdef GL_ES
+precision mediump float;
+#endif
+varying vec2 v_texCoord;
+uniform sampler2D u_texture;
+uniform mat3 u_hue;
+void main() {
+    vec4 c = texture2D(u_texture, v_texCoord);
+    gl_FragColor = vec4(u_hue * c.rgb, c.a);
+})";
+
+struct Studio {
+    RefPtr<Scene> scene;
+    std::vector<RefPtr<ParticleSystem>> particles;
+};
+
+Studio& studio() {
+    static Studio s = [] {
+        Studio made;
+        std::string dir = writeArt();
+        SpriteFrameCache::instance().addSpriteFramesWithFile(dir + "studio.plist");
+        made.scene = Scene::create();
+        for (int i = 0; i < kLayers; ++i) {
+            Sprite* layer = Sprite::createWithSpriteFrameName("layer_" + std::to_string(i) + ".png");
+            layer->setPosition(kWidth / 2.0f, kHeight / 2.0f);
+            made.scene->addChild(layer);
+        }
+        for (int i = 0; i < 200; ++i) {
+            Sprite* hidden = Sprite::createWithSpriteFrameName("layer_0.png");
+            hidden->setScale(0);
+            made.scene->addChild(hidden);
+        }
+        for (const char* file : {"sparkle.plist", "glow.plist"}) {
+            ParticleSystem* system = ParticleSystem::create(dir + file);
+            system->setPosition(kWidth / 2.0f, kHeight / 2.0f);
+            made.scene->addChild(system);
+            made.particles.emplace_back(system);
+        }
+        GLProgram* program =
+            GLProgram::createWithSources(GLProgram::positionTextureColorNoMVPVert(), kTintFragment);
+        GLProgramCache::instance().addProgram(program, "tint_program");
+        GLProgramState* state = GLProgramState::create(program);
+        static const float rotation[9] = {0.33f, 0.91f, -0.24f, -0.24f, 0.33f, 0.91f, 0.91f, -0.24f, 0.33f};
+        state->setUniformCallback(
+            "u_hue", [](GLProgram*, Uniform* u) { GLProgram::setUniformMat3(u->location, rotation); });
+        for (int i = 0; i < 3; ++i) {
+            Sprite* tinted = Sprite::createWithSpriteFrameName("layer_" + std::to_string(i) + ".png");
+            tinted->setPosition(kWidth / 2.0f, kHeight / 2.0f);
+            tinted->setProgramState(state);
+            made.scene->addChild(tinted);
+        }
+        // Let the particle systems fill up.
+        for (int i = 0; i < 120; ++i) {
+            for (auto& system : made.particles) {
+                system->update(1.0f / 60);
+            }
+        }
+        AutoreleasePool::instance().drain();
+        return made;
+    }();
+    return s;
+}
+
+void BM_StudioFrame(benchmark::State& state) {
+    Renderer& renderer = GLView::current()->renderer();
+    Scene* scene = studio().scene.get();
+    for (auto _ : state) {
+        renderer.drawFrame(scene);
+        glFinish();
+    }
+    state.counters["draw_calls"] = renderer.drawCalls();
+    state.counters["quads"] = renderer.quads();
+}
+
+// The floor: the very vertices of one studio frame, one texture, one program, one static buffer,
+// one draw call per frame.
+void BM_Floor(benchmark::State& state) {
+    Renderer& renderer = GLView::current()->renderer();
+    std::vector<Vertex> vertices;
+    renderer.setCapture(&vertices);
+    renderer.drawFrame(studio().scene.get());
+    renderer.setCapture(nullptr);
+
+    GLProgram* program = GLProgramCache::instance().defaultProgram();
+    std::vector<GLushort> indices;
+    for (size_t q = 0; q < vertices.size() / 4; ++q) {
+        auto b = static_cast<GLushort>(q * 4);
+        for (GLushort i :
+             {b, GLushort(b + 1), GLushort(b + 2), GLushort(b + 3), GLushort(b + 2), GLushort(b + 1)}) {
+            indices.push_back(i);
+        }
+    }
+    GLuint buffers[2];
+    glGenBuffers(2, buffers);
+    glBindBuffer(GL_ARRAY_BUFFER, buffers[0]);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)), vertices.data(),
+                 GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers[1]);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(GLushort)),
+                 indices.data(), GL_STATIC_DRAW);
+    float projection[16] = {2.0f / kWidth, 0, 0, 0, 0, 2.0f / kHeight, 0, 0, 0, 0, -1, 0, -1, -1, 0, 1};
+    GLuint texture = Sprite::createWithSpriteFrameName("layer_0.png")->texture()->name();
+
+    for (auto _ : state) {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glUseProgram(program->name());
+        glUniformMatrix4fv(program->uniformLocation("u_MVP"), 1, GL_FALSE, projection);
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glVertexAttribPointer(kAttribPosition, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                              reinterpret_cast<void*>(offsetof(Vertex, x)));
+        glVertexAttribPointer(kAttribColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
+                              reinterpret_cast<void*>(offsetof(Vertex, r)));
+        glVertexAttribPointer(kAttribTexCoord, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                              reinterpret_cast<void*>(offsetof(Vertex, u)));
+        glEnableVertexAttribArray(kAttribPosition);
+        glEnableVertexAttribArray(kAttribColor);
+        glEnableVertexAttribArray(kAttribTexCoord);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indices.size()), GL_UNSIGNED_SHORT, nullptr);
+        glFinish();
+    }
+    glDeleteBuffers(2, buffers);
+    renderer.resetState();
+    state.counters["draw_calls"] = 1;
+    state.counters["quads"] = static_cast<double>(vertices.size() / 4);
+}
+
+BENCHMARK(BM_StudioFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_Floor)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// Keeps the mean real time per iteration of each benchmark for the closing ratio.
+class RatioReporter : public benchmark::ConsoleReporter {
+  public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            if (run.run_type == Run::RT_Iteration && run.iterations > 0) {
+                times[run.run_name.function_name] =
+                    run.real_accumulated_time / static_cast<double>(run.iterations);
+            }
+        }
+    }
+    std::map<std::string, double> times;
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    GLView* view = GLView::createHeadless({kWidth, kHeight}, GLContextAttrs{});
+    if (!view) {
+        std::fprintf(stderr, "bench_render: no headless GL\n");
+        return 1;
+    }
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    double ours = reporter.times["BM_StudioFrame"], floor = reporter.times["BM_Floor"];
+    if (ours > 0 && floor > 0) {
+        std::printf("ratio: %.3f\n", ours / floor);
+    }
+    benchmark::Shutdown();
+    return 0;
+}

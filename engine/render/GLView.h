@@ -1,0 +1,66 @@
+#pragma once
+// The drawing surface: an SDL window with an OpenGL ES 2 context, or a
+// headless EGL context on Mesa. Both draw through the same Renderer.
+// Creating a view makes it the current one when there is none yet.
+
+#include "base/Math.h"
+#include "base/Ref.h"
+#include "platform/GLContextAttrs.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace bl {
+
+class Renderer;
+
+class GLView : public Ref {
+  public:
+    /// A window of the given size (scaled down to fit the screen) with a GLES2 context; null on failure.
+    static GLView* createWindow(const std::string& title, Size size, const GLContextAttrs& attrs);
+    /// A headless context of the given size (EGL surfaceless or pbuffer on Mesa); null on failure.
+    static GLView* createHeadless(Size size, const GLContextAttrs& attrs);
+    /// A 768x1024 window with the default context attributes.
+    static GLView* create(const std::string& name);
+
+    /// The attributes the application asked for (see Application::initGLContextAttrs).
+    static void setDefaultContextAttrs(const GLContextAttrs& attrs);
+    static const GLContextAttrs& defaultContextAttrs();
+
+    /// The view the engine draws into, or null when none exists yet.
+    static GLView* current();
+    /// Makes a view current (retaining it; null releases the old one) and gives the director its size.
+    static void setCurrent(GLView* view);
+
+    ~GLView() override;
+
+    /// Makes the view's GL context current on this thread.
+    void makeCurrent();
+    /// Shows the drawn frame (a no-op headless).
+    void swapBuffers();
+    /// The drawable size in pixels.
+    Size frameSize() const;
+    /// True for a view without a window.
+    bool isHeadless() const;
+    /// The SDL window id (0 headless), so a host can route window events.
+    uint32_t windowId() const;
+    /// Waits for vertical sync on swap (windows only).
+    void setVSync(bool on);
+    /// Reads a rectangle of the current frame (window pixels, origin bottom left) as RGBA rows, top row
+    /// first.
+    std::vector<uint8_t> readPixels(const Rect& rect) const;
+    /// The renderer drawing into this view.
+    Renderer& renderer() { return *renderer_; }
+
+    struct Surface;
+
+  private:
+    explicit GLView(std::unique_ptr<Surface> surface);
+
+    std::unique_ptr<Surface> surface_;
+    std::unique_ptr<Renderer> renderer_;
+};
+
+} // namespace bl

@@ -1,0 +1,51 @@
+#pragma once
+// Decoded pictures in memory (8-bit RGBA, rows top-down) and their PNG and
+// JPEG codecs.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace bl {
+
+enum class ImageFormat { Png, Jpeg };
+
+class Image {
+  public:
+    Image() = default;
+    /// A picture of the given size; `rgba` holds width * height * 4 bytes.
+    Image(int width, int height, std::vector<uint8_t> rgba, bool premultiplied = false);
+
+    /// Decodes PNG or JPEG bytes (told apart by their signature); on failure returns nothing and sets
+    /// `error`.
+    static std::optional<Image> decode(const uint8_t* bytes, size_t size, std::string* error = nullptr);
+    /// Reads a file found through FileUtils and decodes it; logs a clear error on failure.
+    static std::optional<Image> load(const std::string& filename);
+
+    /// Encodes as PNG (with or without alpha) or JPEG (alpha dropped); empty on failure.
+    std::vector<uint8_t> encode(ImageFormat format, bool withAlpha, int jpegQuality = 90) const;
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+    /// RGBA bytes, rows top-down.
+    const std::vector<uint8_t>& pixels() const { return pixels_; }
+    std::vector<uint8_t>& pixels() { return pixels_; }
+    /// True when colour channels are already multiplied by alpha.
+    bool premultiplied() const { return premultiplied_; }
+
+    /// Multiplies colour by alpha (no-op when already done).
+    void premultiply();
+    /// Divides colour by alpha (no-op when straight).
+    void unpremultiply();
+    /// Reverses the order of rows (GL reads bottom-up).
+    void flipVertically();
+
+  private:
+    int width_ = 0;
+    int height_ = 0;
+    std::vector<uint8_t> pixels_;
+    bool premultiplied_ = false;
+};
+
+} // namespace bl

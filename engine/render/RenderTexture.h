@@ -1,0 +1,61 @@
+#pragma once
+// An off-screen target: draw a scene into it, read it back or save it as a
+// picture in the writable folder without stalling the drawing thread.
+
+#include "base/Math.h"
+#include "base/Ref.h"
+#include "render/Image.h"
+
+#include <functional>
+#include <string>
+
+namespace bl {
+
+class Node;
+class Texture2D;
+
+class RenderTexture : public Ref {
+  public:
+    using SaveCallback = std::function<void(RenderTexture*, bool ok, const std::string& fullPath)>;
+
+    /// A transparent target of the given pixel size; null without a GL context.
+    static RenderTexture* create(int width, int height);
+    ~RenderTexture() override;
+
+    /// Redirects the renderer into this target until end().
+    void begin();
+    /// Like begin(), clearing the target to a colour first.
+    void beginWithClear(Color4F color);
+    /// Sends what was drawn and returns the renderer to the previous target.
+    void end();
+    /// Draws a node tree (from world space) into the target: begin, visit, end.
+    void render(Node* root);
+    /// Clears the target to a colour.
+    void clear(Color4F color);
+
+    /// The pixels as a picture, top row first, premultiplied.
+    Image readImage();
+    /// The texture drawn into (its rows are bottom-up).
+    Texture2D* texture() const { return texture_.get(); }
+    int width() const { return width_; }
+    int height() const { return height_; }
+
+    /// Saves the current pixels as a file named `fileName` in the writable folder. The picture is
+    /// read now, then encoded and written (temporary file, renamed into place) on another thread;
+    /// the callback runs later on the drawing thread with the true outcome and the full path.
+    /// The target stays alive until its callback has run. `fileName` must be a plain file name.
+    void saveToFile(const std::string& fileName, ImageFormat format, bool rgba, SaveCallback callback);
+    /// Blocks until every save started so far has written its file (its callback is still queued).
+    static void waitForSaves();
+
+  private:
+    RenderTexture(int width, int height, unsigned framebuffer, Texture2D* texture);
+
+    int width_ = 0;
+    int height_ = 0;
+    unsigned framebuffer_ = 0;
+    RefPtr<Texture2D> texture_;
+    bool drawing_ = false;
+};
+
+} // namespace bl

@@ -1,0 +1,315 @@
+#include "render/Renderer.h"
+
+#include "base/Log.h"
+#include "core/Director.h"
+#include "core/Node.h"
+#include "core/Scene.h"
+#include "render/GLInternal.h"
+#include "render/GLProgram.h"
+#include "render/GLProgramState.h"
+#include "render/GLView.h"
+#include "render/Texture2D.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+namespace bl {
+
+namespace {
+
+// Quads per draw call at most; 16-bit indices reach 16384 quads.
+constexpr size_t kMaxQuads = 8192;
+
+GLenum toGL(BlendFactor factor) {
+    switch (factor) {
+    case BlendFactor::Zero:
+        return GL_ZERO;
+    case BlendFactor::One:
+        return GL_ONE;
+    case BlendFactor::SrcAlpha:
+        return GL_SRC_ALPHA;
+    case BlendFactor::OneMinusSrcAlpha:
+        return GL_ONE_MINUS_SRC_ALPHA;
+    case BlendFactor::DstColor:
+        return GL_DST_COLOR;
+    case BlendFactor::OneMinusDstColor:
+        return GL_ONE_MINUS_DST_COLOR;
+    case BlendFactor::SrcColor:
+        return GL_SRC_COLOR;
+    }
+    return GL_ONE;
+}
+
+// Column-major orthographic projection of (0..w, 0..h) onto clip space.
+void orthoProjection(float w, float h, float out[16]) {
+    std::fill(out, out + 16, 0.0f);
+    out[0] = 2.0f / w;
+    out[5] = 2.0f / h;
+    out[10] = -1.0f;
+    out[12] = -1.0f;
+    out[13] = -1.0f;
+    out[15] = 1.0f;
+}
+
+} // namespace
+
+Renderer* Renderer::current() {
+    GLView* view = GLView::current();
+    return view ? &view->renderer() : nullptr;
+}
+
+Renderer::Renderer(unsigned defaultFramebuffer, int width, int height) {
+    targets_.push_back({defaultFramebuffer, width, height});
+    vertices_.reserve(kMaxQuads * 4);
+    std::vector<GLushort> indices(kMaxQuads * 6);
+    for (size_t q = 0; q < kMaxQuads; ++q) {
+        auto base = static_cast<GLushort>(q * 4);
+        GLushort quad[6] = {base,
+                            static_cast<GLushort>(base + 1),
+                            static_cast<GLushort>(base + 2),
+                            static_cast<GLushort>(base + 3),
+                            static_cast<GLushort>(base + 2),
+                            static_cast<GLushort>(base + 1)};
+        std::copy(quad, quad + 6, indices.begin() + static_cast<std::ptrdiff_t>(q * 6));
+    }
+    glGenBuffers(1, &vertexBuffer_);
+    glGenBuffers(1, &indexBuffer_);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(GLushort)),
+                 indices.data(), GL_STATIC_DRAW);
+    const uint8_t white[4] = {255, 255, 255, 255};
+    whiteTexture_ = Texture2D::createWithPixels(1, 1, white);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    applyTarget(targets_.front());
+    gl::checkErrors("renderer setup");
+}
+
+Renderer::~Renderer() {
+    batchTexture_ = RefPtr<Texture2D>();
+    batchState_ = RefPtr<GLProgramState>();
+    whiteTexture_ = RefPtr<Texture2D>();
+    if (gl::contextAlive()) {
+        glDeleteBuffers(1, &vertexBuffer_);
+        glDeleteBuffers(1, &indexBuffer_);
+    }
+}
+
+void Renderer::beginFrame() {
+    drawCalls_ = 0;
+    quads_ = 0;
+    targets_.resize(1);
+    scissors_.clear();
+    resetState();
+}
+
+void Renderer::endFrame() {
+    flush();
+    lastDrawCalls_ = drawCalls_;
+    lastQuads_ = quads_;
+}
+
+void Renderer::drawFrame(Node* root, float fadeAlpha, Color3B fadeColor) {
+    beginFrame();
+    clear({0, 0, 0, 1});
+    if (root) {
+        root->visit(*this, Affine::identity(), 0);
+    }
+    if (fadeAlpha > 0) {
+        Size size = targetSize();
+        auto a = static_cast<uint8_t>(std::clamp(fadeAlpha, 0.0f, 1.0f) * 255 + 0.5f);
+        auto premul = [a](uint8_t c) { return static_cast<uint8_t>((c * a + 127) / 255); };
+        Vertex corner;
+        corner.r = premul(fadeColor.r);
+        corner.g = premul(fadeColor.g);
+        corner.b = premul(fadeColor.b);
+        corner.a = a;
+        Quad quad{corner, corner, corner, corner};
+        quad.br.x = quad.tr.x = size.width;
+        quad.tl.y = quad.tr.y = size.height;
+        drawQuad(nullptr, nullptr, BlendFunc::premultiplied(), quad);
+    }
+    endFrame();
+}
+
+void Renderer::installFrameDrawer() {
+    Director::instance().setFrameDrawer([this](Scene* running, float fadeAlpha, Color3B fadeColor) {
+        drawFrame(running, fadeAlpha, fadeColor);
+    });
+}
+
+void Renderer::clear(Color4F color) {
+    flush();
+    glClearColor(color.r, color.g, color.b, color.a);
+    glClearDepthf(1.0f);
+    glClearStencil(0);
+    // Clearing ignores the scissor box here: a clear always covers the target.
+    glDisable(GL_SCISSOR_TEST);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    applyScissor();
+}
+
+void Renderer::drawQuads(Texture2D* texture, GLProgramState* state, BlendFunc blend, const Quad* quads,
+                         size_t count) {
+    if (count == 0) {
+        return;
+    }
+    if (!texture) {
+        texture = whiteTexture_.get();
+    }
+    if (!state) {
+        state = GLProgramState::defaultState();
+    }
+    if (!texture || !state) {
+        return;
+    }
+    if (texture != batchTexture_.get() || state != batchState_.get() || !(blend == batchBlend_)) {
+        flush();
+        batchTexture_ = texture;
+        batchState_ = state;
+        batchBlend_ = blend;
+    }
+    while (count > 0) {
+        size_t room = kMaxQuads - vertices_.size() / 4;
+        if (room == 0) {
+            flush();
+            room = kMaxQuads;
+        }
+        size_t n = std::min(room, count);
+        const auto* first = reinterpret_cast<const Vertex*>(quads);
+        vertices_.insert(vertices_.end(), first, first + n * 4);
+        quads += n;
+        count -= n;
+    }
+}
+
+void Renderer::flush() {
+    if (vertices_.empty()) {
+        return;
+    }
+    GLProgram* program = batchState_->program();
+    glUseProgram(program->name());
+    Size size = targetSize();
+    float projection[16];
+    orthoProjection(size.width, size.height, projection);
+    if (int mvp = program->uniformLocation("u_MVP"); mvp >= 0) {
+        GLProgram::setUniformMat4(mvp, projection);
+    }
+    if (int p = program->uniformLocation("u_P"); p >= 0) {
+        GLProgram::setUniformMat4(p, projection);
+    }
+    if (int sampler = program->uniformLocation("u_texture"); sampler >= 0) {
+        GLProgram::setUniformInt(sampler, 0);
+    }
+    batchState_->applyUniforms();
+
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, batchTexture_->name());
+    applyBlend(batchBlend_);
+
+    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)),
+                 vertices_.data(), GL_STREAM_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
+    glEnableVertexAttribArray(kAttribPosition);
+    glEnableVertexAttribArray(kAttribColor);
+    glEnableVertexAttribArray(kAttribTexCoord);
+    glVertexAttribPointer(kAttribPosition, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<const void*>(offsetof(Vertex, x)));
+    glVertexAttribPointer(kAttribColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
+                          reinterpret_cast<const void*>(offsetof(Vertex, r)));
+    glVertexAttribPointer(kAttribTexCoord, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<const void*>(offsetof(Vertex, u)));
+    if (capture_) {
+        capture_->insert(capture_->end(), vertices_.begin(), vertices_.end());
+    }
+    auto quadCount = static_cast<GLsizei>(vertices_.size() / 4);
+    glDrawElements(GL_TRIANGLES, quadCount * 6, GL_UNSIGNED_SHORT, nullptr);
+    gl::checkErrors("draw call");
+    ++drawCalls_;
+    quads_ += quadCount;
+    vertices_.clear();
+}
+
+void Renderer::pushScissor(const Rect& world) {
+    flush();
+    Rect clip = world;
+    if (!scissors_.empty()) {
+        const Rect& outer = scissors_.back();
+        float x0 = std::max(clip.minX(), outer.minX()), y0 = std::max(clip.minY(), outer.minY());
+        float x1 = std::min(clip.maxX(), outer.maxX()), y1 = std::min(clip.maxY(), outer.maxY());
+        clip = {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+    }
+    scissors_.push_back(clip);
+    applyScissor();
+}
+
+void Renderer::popScissor() {
+    if (scissors_.empty()) {
+        log("popScissor without pushScissor");
+        return;
+    }
+    flush();
+    scissors_.pop_back();
+    applyScissor();
+}
+
+void Renderer::applyScissor() {
+    if (scissors_.empty()) {
+        glDisable(GL_SCISSOR_TEST);
+        return;
+    }
+    const Rect& r = scissors_.back();
+    glEnable(GL_SCISSOR_TEST);
+    auto x0 = static_cast<GLint>(std::floor(r.minX())), y0 = static_cast<GLint>(std::floor(r.minY()));
+    auto x1 = static_cast<GLint>(std::ceil(r.maxX())), y1 = static_cast<GLint>(std::ceil(r.maxY()));
+    glScissor(x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0));
+}
+
+void Renderer::pushTarget(unsigned framebuffer, int width, int height) {
+    flush();
+    targets_.push_back({framebuffer, width, height});
+    applyTarget(targets_.back());
+}
+
+void Renderer::popTarget() {
+    if (targets_.size() <= 1) {
+        log("popTarget without pushTarget");
+        return;
+    }
+    flush();
+    targets_.pop_back();
+    applyTarget(targets_.back());
+}
+
+Size Renderer::targetSize() const {
+    const Target& t = targets_.back();
+    return {static_cast<float>(t.width), static_cast<float>(t.height)};
+}
+
+void Renderer::applyTarget(const Target& target) {
+    glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
+    glViewport(0, 0, target.width, target.height);
+    applyScissor();
+}
+
+void Renderer::applyBlend(BlendFunc blend) {
+    if (blendKnown_ && blend == currentBlend_) {
+        return;
+    }
+    glBlendFunc(toGL(blend.src), toGL(blend.dst));
+    currentBlend_ = blend;
+    blendKnown_ = true;
+}
+
+void Renderer::resetState() {
+    blendKnown_ = false;
+    glEnable(GL_BLEND);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    applyTarget(targets_.back());
+}
+
+} // namespace bl

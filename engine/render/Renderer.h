@@ -1,0 +1,114 @@
+#pragma once
+// The batching quad renderer. Nodes emit textured quads in world pixels
+// (origin bottom left); consecutive quads with the same texture, program
+// state and blend function go out in one draw call. Colours are
+// premultiplied by alpha throughout.
+//
+// Frame: beginFrame(), clear, visit the scene, endFrame(). The host shows the
+// frame with GLView::swapBuffers() after Director::mainLoop().
+
+#include "base/Math.h"
+#include "base/Ref.h"
+#include "render/BlendFunc.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace bl {
+
+class GLProgramState;
+class Node;
+class Texture2D;
+
+/// One corner of a quad: world position, premultiplied colour, texture coordinate.
+struct Vertex {
+    float x = 0, y = 0;
+    uint8_t r = 255, g = 255, b = 255, a = 255;
+    float u = 0, v = 0;
+};
+
+/// Four corners in the order bottom left, bottom right, top left, top right.
+struct Quad {
+    Vertex bl, br, tl, tr;
+};
+
+class Renderer {
+  public:
+    /// The renderer of the current GLView, or null when there is no view.
+    static Renderer* current();
+
+    Renderer(unsigned defaultFramebuffer, int width, int height);
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    /// Starts counting a new frame and targets the view's framebuffer.
+    void beginFrame();
+    /// Sends what is pending and publishes the frame's counters.
+    void endFrame();
+    /// Draws a whole frame: clear to black, visit the root, then the fade overlay when its alpha is above 0.
+    void drawFrame(Node* root, float fadeAlpha = 0, Color3B fadeColor = {0, 0, 0});
+    /// Registers drawFrame with the director as its frame drawer.
+    void installFrameDrawer();
+
+    /// Clears the current target (colour, depth and stencil).
+    void clear(Color4F color);
+    /// Queues quads; a null texture draws flat colour, a null state uses the default sprite program.
+    void drawQuads(Texture2D* texture, GLProgramState* state, BlendFunc blend, const Quad* quads,
+                   size_t count);
+    /// Queues one quad.
+    void drawQuad(Texture2D* texture, GLProgramState* state, BlendFunc blend, const Quad& quad) {
+        drawQuads(texture, state, blend, &quad, 1);
+    }
+    /// Sends the pending quads as one draw call.
+    void flush();
+
+    /// Limits drawing to a world rectangle (intersected with the enclosing one) until popScissor.
+    void pushScissor(const Rect& world);
+    void popScissor();
+
+    /// Redirects drawing into a framebuffer of the given pixel size until popTarget (render textures).
+    void pushTarget(unsigned framebuffer, int width, int height);
+    void popTarget();
+    /// Pixel size of the current target.
+    Size targetSize() const;
+
+    /// Draw calls and quads of the last finished frame.
+    int drawCalls() const { return lastDrawCalls_; }
+    int quads() const { return lastQuads_; }
+    /// Draw calls and quads since beginFrame().
+    int frameDrawCalls() const { return drawCalls_; }
+    int frameQuads() const { return quads_; }
+
+    /// Forgets cached GL state after foreign GL code ran (benchmarks, tests).
+    void resetState();
+    /// Copies every vertex drawn from now on into `sink` (null stops); benchmarks replay a frame with it.
+    void setCapture(std::vector<Vertex>* sink) { capture_ = sink; }
+
+  private:
+    struct Target {
+        unsigned framebuffer;
+        int width, height;
+    };
+    void applyTarget(const Target& target);
+    void applyScissor();
+    void applyBlend(BlendFunc blend);
+
+    std::vector<Vertex> vertices_;
+    unsigned vertexBuffer_ = 0;
+    unsigned indexBuffer_ = 0;
+    RefPtr<Texture2D> batchTexture_;
+    RefPtr<GLProgramState> batchState_;
+    BlendFunc batchBlend_;
+    bool blendKnown_ = false;
+    BlendFunc currentBlend_;
+    RefPtr<Texture2D> whiteTexture_;
+    std::vector<Target> targets_;
+    std::vector<Rect> scissors_;
+    int drawCalls_ = 0, quads_ = 0;
+    int lastDrawCalls_ = 0, lastQuads_ = 0;
+    std::vector<Vertex>* capture_ = nullptr;
+};
+
+} // namespace bl

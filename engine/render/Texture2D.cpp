@@ -1,0 +1,53 @@
+#include "render/Texture2D.h"
+
+#include "base/Log.h"
+#include "render/GLInternal.h"
+#include "render/Image.h"
+
+#include <vector>
+
+namespace bl {
+
+Texture2D* Texture2D::createWithImage(const Image& image) {
+    if (image.premultiplied()) {
+        return createWithPixels(image.width(), image.height(), image.pixels().data());
+    }
+    Image copy = image;
+    copy.premultiply();
+    return createWithPixels(copy.width(), copy.height(), copy.pixels().data());
+}
+
+Texture2D* Texture2D::createWithPixels(int width, int height, const uint8_t* premultipliedRgba) {
+    if (!gl::contextAlive() || width <= 0 || height <= 0) {
+        logf(LogLevel::Error, "cannot make a %dx%d texture without a GL context", width, height);
+        return nullptr;
+    }
+    std::vector<uint8_t> zeros;
+    if (!premultipliedRgba) {
+        zeros.assign(static_cast<size_t>(width) * height * 4, 0);
+        premultipliedRgba = zeros.data();
+    }
+    GLuint name = 0;
+    glGenTextures(1, &name);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, name);
+    // Non-power-of-two sizes need clamping and no mipmaps in GL ES 2.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, premultipliedRgba);
+    gl::checkErrors("texture upload");
+    auto* texture = new Texture2D(name, width, height);
+    texture->autorelease();
+    return texture;
+}
+
+Texture2D::~Texture2D() {
+    if (gl::contextAlive()) {
+        glDeleteTextures(1, &name_);
+    }
+}
+
+} // namespace bl

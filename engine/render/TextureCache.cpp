@@ -1,0 +1,80 @@
+#include "render/TextureCache.h"
+
+#include "base/Log.h"
+#include "platform/FileUtils.h"
+#include "render/Image.h"
+#include "render/Texture2D.h"
+
+namespace bl {
+
+TextureCache& TextureCache::instance() {
+    // Never destroyed at exit: the driver may already be gone by then.
+    static auto* cache = new TextureCache;
+    return *cache;
+}
+
+std::string TextureCache::keyFor(const std::string& filename) const {
+    std::string full = FileUtils::instance().fullPathForFilename(filename);
+    return full.empty() ? filename : full;
+}
+
+Texture2D* TextureCache::addImage(const std::string& filename) {
+    std::string key = keyFor(filename);
+    if (auto it = textures_.find(key); it != textures_.end()) {
+        return it->second.get();
+    }
+    // Image::load logs what went wrong; failures are not cached so a later fix is picked up.
+    std::optional<Image> image = Image::load(filename);
+    if (!image) {
+        return placeholder();
+    }
+    Texture2D* texture = Texture2D::createWithImage(*image);
+    if (!texture) {
+        return placeholder();
+    }
+    texture->setPath(filename);
+    textures_[key] = texture;
+    return texture;
+}
+
+Texture2D* TextureCache::textureForKey(const std::string& filename) const {
+    auto it = textures_.find(keyFor(filename));
+    return it == textures_.end() ? nullptr : it->second.get();
+}
+
+void TextureCache::removeAllTextures() {
+    textures_.clear();
+    placeholder_ = RefPtr<Texture2D>();
+}
+
+void TextureCache::removeUnusedTextures() {
+    for (auto it = textures_.begin(); it != textures_.end();) {
+        if (it->second->refCount() == 1) {
+            it = textures_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void TextureCache::removeTexture(Texture2D* texture) {
+    for (auto it = textures_.begin(); it != textures_.end(); ++it) {
+        if (it->second.get() == texture) {
+            textures_.erase(it);
+            return;
+        }
+    }
+}
+
+Texture2D* TextureCache::placeholder() {
+    if (!placeholder_) {
+        const uint8_t transparent[2 * 2 * 4] = {};
+        placeholder_ = Texture2D::createWithPixels(2, 2, transparent);
+        if (placeholder_) {
+            placeholder_->setPlaceholder(true);
+        }
+    }
+    return placeholder_.get();
+}
+
+} // namespace bl

@@ -1,0 +1,262 @@
+#include "RenderFixture.h"
+#include "base/Log.h"
+#include "core/Scene.h"
+#include "render/GLProgram.h"
+#include "render/GLProgramCache.h"
+#include "render/GLProgramState.h"
+#include "render/Label.h"
+#include "render/LayerColor.h"
+#include "render/Texture2D.h"
+#include "render/TextureCache.h"
+#include "sprite/Sprite.h"
+
+#include <cstdlib>
+
+namespace {
+
+using namespace bl;
+
+bool logged(const std::string& fragment) {
+    for (const std::string& line : Log::lines()) {
+        if (line.find(fragment) != std::string::npos) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void expectNear(Color4B actual, Color4B expected, int tolerance) {
+    EXPECT_LE(std::abs(actual.r - expected.r), tolerance) << int(actual.r) << " vs " << int(expected.r);
+    EXPECT_LE(std::abs(actual.g - expected.g), tolerance) << int(actual.g) << " vs " << int(expected.g);
+    EXPECT_LE(std::abs(actual.b - expected.b), tolerance) << int(actual.b) << " vs " << int(expected.b);
+    EXPECT_LE(std::abs(actual.a - expected.a), tolerance) << int(actual.a) << " vs " << int(expected.a);
+}
+
+class Render : public test::RenderTest {
+  protected:
+    void SetUp() override {
+        test::RenderTest::SetUp();
+        dir_ = test::freshFolder("render");
+    }
+    std::string picture(const std::string& name, Color4B color, int w = 8, int h = 8) {
+        test::writePng(dir_ + name, test::solidImage(w, h, color));
+        return dir_ + name;
+    }
+    std::string dir_;
+};
+
+TEST_F(Render, HeadlessViewHasTheRequestedSize) {
+    EXPECT_TRUE(view_->isHeadless());
+    EXPECT_EQ(view_->frameSize(), Size(768, 1024));
+    EXPECT_EQ(GLView::current(), view_);
+    EXPECT_EQ(Renderer::current(), &view_->renderer());
+    EXPECT_EQ(Director::instance().winSize(), Size(768, 1024));
+}
+
+TEST_F(Render, OpacityGivesPremultipliedColourOverBlack) {
+    struct Case {
+        Color4B texel;
+        uint8_t opacity;
+        Color4B expected;
+    } cases[] = {
+        {{200, 100, 50, 255}, 128, {100, 50, 25, 255}},
+        {{200, 100, 50, 255}, 255, {200, 100, 50, 255}},
+        // Straight alpha in the file is premultiplied at load.
+        {{255, 0, 0, 128}, 255, {128, 0, 0, 255}},
+        {{255, 255, 255, 128}, 128, {64, 64, 64, 255}},
+    };
+    for (const Case& c : cases) {
+        Scene* scene = Scene::create();
+        TextureCache::instance().removeAllTextures();
+        Sprite* sprite = Sprite::create(picture("solid.png", c.texel));
+        sprite->setPosition(50, 50);
+        sprite->setOpacity(c.opacity);
+        scene->addChild(sprite);
+        drawFrame(scene);
+        expectNear(pixelAt(50, 50), c.expected, 1);
+        expectNear(pixelAt(60, 50), {0, 0, 0, 255}, 0);
+    }
+}
+
+TEST_F(Render, ColourLayerAndFadeOverlayBlend) {
+    Scene* scene = Scene::create();
+    LayerColor* layer = LayerColor::create({255, 255, 255, 255});
+    scene->addChild(layer);
+    LayerColor* half = LayerColor::create({0, 0, 255, 128}, 100, 100);
+    half->setPosition(200, 200);
+    scene->addChild(half);
+
+    renderer().drawFrame(scene, 0.5f, {255, 0, 0});
+    expectNear(pixelAt(10, 10), {255, 128, 128, 255}, 1);
+    expectNear(pixelAt(250, 250), {191, 63, 127, 255}, 2);
+    EXPECT_EQ(renderer().drawCalls(), 1);
+    EXPECT_EQ(renderer().quads(), 3);
+}
+
+TEST_F(Render, CustomProgramUniformCallbackRunsAtEveryDraw) {
+    const char* fragment = R"(#ifdef GL_ES
+precision mediump float;
+#endif
+varying vec2 v_texCoord;
+uniform sampler2D u_texture;
+uniform vec3 u_gain;
+void main() {
+    vec4 c = texture2D(u_texture, v_texCoord);
+    gl_FragColor = vec4(c.rgb * u_gain, c.a);
+})";
+    int compiledBefore = GLProgram::compileCount();
+    GLProgram* program = GLProgram::createWithSources(GLProgram::positionTextureColorNoMVPVert(), fragment);
+    ASSERT_NE(program, nullptr);
+    GLProgramCache::instance().addProgram(program, "gain_program");
+    EXPECT_EQ(GLProgramCache::instance().programForKey("gain_program"), program);
+    EXPECT_EQ(GLProgram::compileCount(), compiledBefore + 1);
+
+    GLProgramState* state = GLProgramState::create(program);
+    EXPECT_EQ(state->programKey(), "gain_program");
+    int calls = 0;
+    float gain = 1.0f;
+    state->setUniformCallback("u_gain", [&](GLProgram* p, Uniform* u) {
+        EXPECT_EQ(p, program);
+        EXPECT_EQ(u->name, "u_gain");
+        ++calls;
+        GLProgram::setUniformVec3(u->location, gain, 0.0f, 1.0f - gain);
+    });
+
+    Scene* scene = Scene::create();
+    std::string white = picture("white.png", {255, 255, 255, 255});
+    for (int i = 0; i < 3; ++i) {
+        Sprite* sprite = Sprite::create(white);
+        sprite->setPosition(20.0f + 20 * i, 20);
+        sprite->setProgramState(state);
+        // The program ignores the vertex colour, so opacity does not hide it.
+        sprite->setOpacity(0);
+        scene->addChild(sprite);
+    }
+    for (float g : {1.0f, 0.0f, 0.5f}) {
+        gain = g;
+        drawFrame(scene);
+        expectNear(pixelAt(40, 20),
+                   {static_cast<uint8_t>(255 * g + 0.5f), 0, static_cast<uint8_t>(255 * (1 - g) + 0.5f), 255},
+                   1);
+    }
+    EXPECT_EQ(calls, 3);
+    EXPECT_EQ(renderer().drawCalls(), 1);
+
+    // A second lookup finds the cached program and compiles nothing.
+    EXPECT_EQ(GLProgramCache::instance().programForKey("gain_program"), program);
+    EXPECT_EQ(GLProgram::compileCount(), compiledBefore + 1);
+}
+
+TEST_F(Render, ShaderErrorsAreLoggedAndGiveNoProgram) {
+    Log::clear();
+    EXPECT_EQ(GLProgram::createWithSources(GLProgram::positionTextureColorVert(), "void main() { oops }"),
+              nullptr);
+    EXPECT_TRUE(logged("fragment shader does not compile"));
+    Log::clear();
+    EXPECT_EQ(
+        GLProgram::createWithSources("attribute vec4 a_position; void main() { gl_Position = a_position; }",
+                                     "precision mediump float; varying vec2 v_unfed; void main() { "
+                                     "gl_FragColor = vec4(v_unfed, 0, 1); }"),
+        nullptr);
+    EXPECT_TRUE(logged("does not link"));
+}
+
+TEST_F(Render, MissingOrCorruptPicturesLogAndDrawNothing) {
+    std::ofstream(dir_ + "corrupt.png", std::ios::binary) << "\x89PNG\r\n\x1a\n and then garbage";
+    std::ofstream(dir_ + "corrupt.jpg", std::ios::binary) << "\xff\xd8\xff garbage";
+    struct Case {
+        std::string file;
+        const char* error;
+    } cases[] = {
+        {dir_ + "corrupt.png", "bad PNG"},
+        {dir_ + "corrupt.jpg", "bad JPEG"},
+        {"no_such_picture.png", "file not found"},
+    };
+    for (const Case& c : cases) {
+        Log::clear();
+        Scene* scene = Scene::create();
+        Sprite* sprite = Sprite::create(c.file);
+        ASSERT_NE(sprite, nullptr);
+        EXPECT_TRUE(sprite->texture()->isPlaceholder());
+        EXPECT_EQ(sprite->texture()->pixelsWide(), 2);
+        sprite->setPosition(1, 1);
+        scene->addChild(sprite);
+        drawFrame(scene);
+        expectNear(pixelAt(1, 1), {0, 0, 0, 255}, 0);
+        EXPECT_TRUE(logged("cannot load " + c.file)) << c.file;
+        EXPECT_TRUE(logged(c.error)) << c.file;
+    }
+}
+
+TEST_F(Render, TextureCacheLoadsOnceAndDropsUnusedOrAll) {
+    TextureCache& cache = TextureCache::instance();
+    cache.removeAllTextures();
+    std::string a = picture("a.png", {1, 2, 3, 255}, 3, 5);
+    std::string b = picture("b.png", {1, 2, 3, 255});
+    Texture2D* ta = cache.addImage(a);
+    EXPECT_EQ(cache.addImage(a), ta);
+    EXPECT_EQ(cache.textureForKey(a), ta);
+    EXPECT_EQ(ta->pixelsWide(), 3);
+    EXPECT_EQ(ta->pixelsHigh(), 5);
+    RefPtr<Texture2D> held = cache.addImage(b);
+    AutoreleasePool::instance().drain();
+    EXPECT_EQ(cache.size(), 2u);
+    cache.removeUnusedTextures();
+    EXPECT_EQ(cache.size(), 1u);
+    EXPECT_EQ(cache.textureForKey(a), nullptr);
+    EXPECT_EQ(cache.textureForKey(b), held.get());
+    cache.removeAllTextures();
+    EXPECT_EQ(cache.size(), 0u);
+    EXPECT_EQ(held->refCount(), 1u);
+}
+
+TEST_F(Render, ScissorClipsDrawing) {
+    Scene* scene = Scene::create();
+    struct Clipped : Node {
+        void visit(Renderer& r, const Affine& t, uint32_t f) override {
+            r.pushScissor({10, 10, 20, 20});
+            Node::visit(r, t, f);
+            r.popScissor();
+        }
+    };
+    auto* clip = new Clipped();
+    clip->init();
+    clip->autorelease();
+    clip->addChild(LayerColor::create({0, 255, 0, 255}, 100, 100));
+    scene->addChild(clip);
+    drawFrame(scene);
+    expectNear(pixelAt(15, 15), {0, 255, 0, 255}, 0);
+    expectNear(pixelAt(35, 15), {0, 0, 0, 255}, 0);
+    expectNear(pixelAt(5, 5), {0, 0, 0, 255}, 0);
+}
+
+TEST_F(Render, LabelDrawsTextInASystemFontAndColour) {
+    Label* label = Label::createWithSystemFont("Hello", "Arial", 40);
+    ASSERT_NE(label, nullptr);
+    EXPECT_NE(label->fontFile().find("Liberation"), std::string::npos) << label->fontFile();
+    Size size = label->contentSize();
+    EXPECT_GT(size.width, 60);
+    EXPECT_GT(size.height, 30);
+    label->setTextColor({255, 0, 0, 255});
+    label->setPosition(300, 300);
+    Scene* scene = Scene::create();
+    scene->addChild(label);
+    drawFrame(scene);
+
+    Rect box = label->boundingBox();
+    std::vector<uint8_t> inside = pixels(box);
+    int lit = 0;
+    for (size_t i = 0; i < inside.size(); i += 4) {
+        EXPECT_EQ(inside[i + 1], 0);
+        lit += inside[i] > 200;
+    }
+    EXPECT_GT(lit, 50);
+
+    Label* boxed = Label::createWithSystemFont("a b c d e f g h i j k l m n o p", "Arial", 20, {60, 200},
+                                               TextHAlignment::Center, TextVAlignment::Center);
+    EXPECT_EQ(boxed->contentSize(), Size(60, 200));
+    boxed->setString("x");
+    EXPECT_EQ(boxed->string(), "x");
+}
+
+} // namespace

@@ -1,0 +1,140 @@
+#include "render/RenderTexture.h"
+
+#include "RenderFixture.h"
+#include "core/Scene.h"
+#include "render/LayerColor.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <thread>
+
+namespace {
+
+using namespace bl;
+
+class RenderTextures : public test::RenderTest {
+  protected:
+    void SetUp() override {
+        test::RenderTest::SetUp();
+        savedWritable_ = FileUtils::instance().writableFolder();
+        dir_ = test::freshFolder("rendertexture");
+        FileUtils::instance().setWritableFolder(dir_);
+    }
+    void TearDown() override {
+        FileUtils::instance().setWritableFolder(savedWritable_);
+        test::RenderTest::TearDown();
+    }
+    // Top half red, bottom half blue, a green square in the bottom-left corner.
+    Scene* pictureScene() {
+        Scene* scene = Scene::create();
+        scene->addChild(LayerColor::create({0, 0, 255, 255}, 64, 48));
+        LayerColor* top = LayerColor::create({255, 0, 0, 255}, 64, 24);
+        top->setPosition(0, 24);
+        scene->addChild(top);
+        scene->addChild(LayerColor::create({0, 255, 0, 255}, 16, 16));
+        return scene;
+    }
+    // Runs frames until the callback came or a few seconds passed.
+    void runUntil(const bool& done) {
+        for (int i = 0; i < 500 && !done; ++i) {
+            RenderTexture::waitForSaves();
+            Director::instance().mainLoop();
+        }
+    }
+    std::string savedWritable_, dir_;
+};
+
+TEST_F(RenderTextures, SavedPictureDecodesToTheDrawnImage) {
+    struct Case {
+        const char* name;
+        ImageFormat format;
+        int tolerance;
+    } cases[] = {{"snap.jpg", ImageFormat::Jpeg, 24}, {"snap.png", ImageFormat::Png, 0}};
+    for (const Case& c : cases) {
+        RenderTexture* target = RenderTexture::create(64, 48);
+        ASSERT_NE(target, nullptr);
+        target->beginWithClear({0, 0, 0, 1});
+        pictureScene()->visit(renderer(), Affine::identity(), 0);
+        target->end();
+        Image drawn = target->readImage();
+        // Top-left pixel is red, bottom-left green: rows come top first.
+        EXPECT_EQ(drawn.pixels()[0], 255);
+        EXPECT_EQ(drawn.pixels()[((47 * 64) * 4) + 1], 255);
+
+        bool done = false, ok = false;
+        std::string path;
+        target->saveToFile(c.name, c.format, true,
+                           [&](RenderTexture* rt, bool success, const std::string& full) {
+                               EXPECT_EQ(rt, target);
+                               done = true;
+                               ok = success;
+                               path = full;
+                           });
+        AutoreleasePool::instance().drain(); // the save keeps the target alive
+        runUntil(done);
+        ASSERT_TRUE(done) << c.name;
+        EXPECT_TRUE(ok);
+        EXPECT_EQ(path, dir_ + c.name);
+
+        std::optional<Image> back = Image::load(path);
+        ASSERT_TRUE(back);
+        ASSERT_EQ(back->width(), 64);
+        ASSERT_EQ(back->height(), 48);
+        int worst = 0;
+        for (size_t i = 0; i < drawn.pixels().size(); ++i) {
+            worst = std::max(worst, std::abs(drawn.pixels()[i] - back->pixels()[i]));
+        }
+        EXPECT_LE(worst, c.tolerance) << c.name;
+        // No temporary file is left behind.
+        int files = 0;
+        for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir_)) {
+            ++files;
+        }
+        EXPECT_EQ(files, &c == cases ? 1 : 2);
+    }
+}
+
+TEST_F(RenderTextures, AFailedWriteIsReportedAsAFailure) {
+    std::ofstream(dir_ + "blocker") << "a file where a folder should be";
+    FileUtils::instance().setWritableFolder(dir_ + "blocker/sub");
+    RefPtr<RenderTexture> target = RenderTexture::create(8, 8);
+    bool done = false, ok = true;
+    target->saveToFile("my_image.jpg", ImageFormat::Jpeg, true,
+                       [&](RenderTexture*, bool success, const std::string&) {
+                           done = true;
+                           ok = success;
+                       });
+    runUntil(done);
+    EXPECT_TRUE(done);
+    EXPECT_FALSE(ok);
+
+    done = false;
+    ok = true;
+    FileUtils::instance().setWritableFolder(dir_);
+    target->saveToFile("../escape.jpg", ImageFormat::Jpeg, true,
+                       [&](RenderTexture*, bool success, const std::string&) {
+                           done = true;
+                           ok = success;
+                       });
+    runUntil(done);
+    EXPECT_TRUE(done);
+    EXPECT_FALSE(ok);
+    EXPECT_FALSE(std::filesystem::exists(dir_ + "../escape.jpg"));
+}
+
+TEST_F(RenderTextures, DrawingIntoTheTargetLeavesTheWindowAlone) {
+    Scene* windowScene = Scene::create();
+    windowScene->addChild(LayerColor::create({255, 255, 255, 255}));
+    renderer().beginFrame();
+    renderer().clear({0, 0, 0, 1});
+    RenderTexture* target = RenderTexture::create(32, 32);
+    target->render(pictureScene());
+    windowScene->visit(renderer(), Affine::identity(), 0);
+    renderer().endFrame();
+    EXPECT_EQ(pixelAt(100, 100).g, 255);
+    Image drawn = target->readImage();
+    EXPECT_EQ(drawn.pixels()[(31 * 32) * 4 + 1], 255); // bottom-left green in the target
+}
+
+} // namespace

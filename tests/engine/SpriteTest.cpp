@@ -1,0 +1,248 @@
+#include "sprite/Sprite.h"
+
+#include "RenderFixture.h"
+#include "base/Log.h"
+#include "core/Scene.h"
+#include "render/Texture2D.h"
+#include "render/TextureCache.h"
+#include "sprite/Animation.h"
+#include "sprite/AnimationCache.h"
+#include "sprite/SpriteFrame.h"
+#include "sprite/SpriteFrameCache.h"
+
+#include <cstdlib>
+#include <fstream>
+
+namespace {
+
+using namespace bl;
+
+// A 64x64 original whose opaque pixels are a 16x24 gradient at (20, 10) from its top left.
+constexpr int kOriginal = 64, kTrimX = 20, kTrimY = 10, kTrimW = 16, kTrimH = 24;
+
+Color4B gradient(int x, int y) {
+    return {static_cast<uint8_t>(40 + x * 10), static_cast<uint8_t>(30 + y * 8), 200,
+            static_cast<uint8_t>(x % 2 ? 255 : 160)};
+}
+
+Image originalPicture() {
+    Image image = test::solidImage(kOriginal, kOriginal, {0, 0, 0, 0});
+    for (int y = 0; y < kTrimH; ++y) {
+        for (int x = 0; x < kTrimW; ++x) {
+            Color4B c = gradient(x, y);
+            uint8_t* p = &image.pixels()[((kTrimY + y) * kOriginal + kTrimX + x) * 4];
+            p[0] = c.r, p[1] = c.g, p[2] = c.b, p[3] = c.a;
+        }
+    }
+    return image;
+}
+
+// An atlas page holding the trimmed pixels at (pageX, pageY) with transparent padding around.
+Image atlasPage(int pageX, int pageY) {
+    Image page = test::solidImage(128, 64, {0, 0, 0, 0});
+    for (int y = 0; y < kTrimH; ++y) {
+        for (int x = 0; x < kTrimW; ++x) {
+            Color4B c = gradient(x, y);
+            uint8_t* p = &page.pixels()[((pageY + y) * 128 + pageX + x) * 4];
+            p[0] = c.r, p[1] = c.g, p[2] = c.b, p[3] = c.a;
+        }
+    }
+    return page;
+}
+
+std::string frameEntry(const std::string& name, int x, int y, int w, int h, int trimX, int trimY, int ow,
+                       int oh) {
+    auto i = [](int v) { return "<integer>" + std::to_string(v) + "</integer>"; };
+    return "<key>" + name + "</key><dict><key>x</key>" + i(x) + "<key>y</key>" + i(y) + "<key>w</key>" +
+           i(w) + "<key>h</key>" + i(h) + "<key>rotated</key><false/><key>trimX</key>" + i(trimX) +
+           "<key>trimY</key>" + i(trimY) + "<key>originalWidth</key>" + i(ow) + "<key>originalHeight</key>" +
+           i(oh) + "</dict>";
+}
+
+class Sprites : public test::RenderTest {
+  protected:
+    void SetUp() override {
+        test::RenderTest::SetUp();
+        dir_ = test::freshFolder("sprites");
+        test::writePng(dir_ + "original.png", originalPicture());
+        test::writePng(dir_ + "page_0.png", atlasPage(3, 5));
+        test::writePng(dir_ + "other.png", test::solidImage(4, 4, {0, 255, 0, 255}));
+        std::string frames =
+            frameEntry("feature.png", 3, 5, kTrimW, kTrimH, kTrimX, kTrimY, kOriginal, kOriginal);
+        for (int i = 0; i < 30; ++i) {
+            frames += frameEntry("dot_" + std::to_string(i) + ".png", 3 + i % 4, 5, 4, 4, 0, 0, 4, 4);
+        }
+        std::ofstream(dir_ + "atlas.plist")
+            << "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>pages</key><array><dict>"
+               "<key>texture</key><string>page_0.png</string><key>width</key><integer>128</integer>"
+               "<key>height</key><integer>64</integer><key>frames</key><dict>"
+            << frames << "</dict></dict></array></dict></plist>";
+        SpriteFrameCache::instance().removeSpriteFrames();
+        ASSERT_TRUE(SpriteFrameCache::instance().addSpriteFramesWithFile(dir_ + "atlas.plist"));
+    }
+    void TearDown() override {
+        SpriteFrameCache::instance().removeSpriteFrames();
+        test::RenderTest::TearDown();
+    }
+    std::vector<uint8_t> drawAlone(Sprite* sprite) {
+        Scene* scene = Scene::create();
+        scene->addChild(sprite);
+        drawFrame(scene);
+        return pixels({0, 0, 256, 256});
+    }
+    std::string dir_;
+};
+
+TEST_F(Sprites, TrimmedFrameDrawsTheSamePixelsAsItsUntrimmedOriginal) {
+    struct Case {
+        Vec2 position;
+        float scale;
+        float rotation;
+        int tolerance;
+    } cases[] = {
+        {{100, 100}, 1, 0, 0},
+        {{128, 96}, 2, 0, 2},
+        {{120, 120}, 1.5f, 30, 3},
+    };
+    for (const Case& c : cases) {
+        auto place = [&](Sprite* s) {
+            s->setPosition(c.position);
+            s->setScale(c.scale);
+            s->setRotation(c.rotation);
+            return s;
+        };
+        std::vector<uint8_t> untrimmed = drawAlone(place(Sprite::create(dir_ + "original.png")));
+        Sprite* trimmed = place(Sprite::createWithSpriteFrameName("feature.png"));
+        EXPECT_EQ(trimmed->contentSize(), Size(kOriginal, kOriginal));
+        std::vector<uint8_t> fromFrame = drawAlone(trimmed);
+        ASSERT_EQ(untrimmed.size(), fromFrame.size());
+        int worst = 0, lit = 0;
+        for (size_t i = 0; i < untrimmed.size(); ++i) {
+            worst = std::max(worst, std::abs(untrimmed[i] - fromFrame[i]));
+            lit += i % 4 == 2 && untrimmed[i] > 0;
+        }
+        EXPECT_LE(worst, c.tolerance) << "scale " << c.scale << " rotation " << c.rotation;
+        EXPECT_GT(lit, kTrimW * kTrimH / 2);
+    }
+}
+
+TEST_F(Sprites, SpritesOfOneAtlasBatchAndAlternatingTexturesBreakTheBatch) {
+    Scene* scene = Scene::create();
+    for (int i = 0; i < 30; ++i) {
+        Sprite* s = Sprite::createWithSpriteFrameName("dot_" + std::to_string(i) + ".png");
+        s->setPosition(10.0f + 8 * i, 10);
+        scene->addChild(s);
+    }
+    // Nodes that cannot show a pixel cost nothing.
+    for (int i = 0; i < 200; ++i) {
+        Sprite* hidden = Sprite::create(dir_ + "other.png");
+        hidden->setScale(0);
+        scene->addChild(hidden);
+    }
+    Sprite* invisible = Sprite::create(dir_ + "other.png");
+    invisible->setVisible(false);
+    scene->addChild(invisible);
+    drawFrame(scene);
+    EXPECT_EQ(renderer().drawCalls(), 1);
+    EXPECT_EQ(renderer().quads(), 30);
+
+    Scene* alternating = Scene::create();
+    for (int i = 0; i < 30; ++i) {
+        Sprite* s =
+            i % 2 ? Sprite::create(dir_ + "other.png") : Sprite::createWithSpriteFrameName("dot_0.png");
+        s->setPosition(10.0f + 8 * i, 10);
+        alternating->addChild(s);
+    }
+    drawFrame(alternating);
+    EXPECT_EQ(renderer().drawCalls(), 30);
+    EXPECT_EQ(renderer().quads(), 30);
+}
+
+TEST_F(Sprites, ContentSizeBoundingBoxAndPictureChanges) {
+    Sprite* sprite = Sprite::createWithSpriteFrameName("feature.png");
+    EXPECT_EQ(sprite->frameName(), "feature.png");
+    EXPECT_EQ(sprite->textureFile(), "");
+    sprite->setPosition(100, 200);
+    sprite->setScale(2, 0.5f);
+    EXPECT_EQ(sprite->boundingBox(), Rect(36, 184, 128, 32));
+
+    sprite->setTexture(dir_ + "other.png");
+    EXPECT_EQ(sprite->contentSize(), Size(4, 4));
+    EXPECT_EQ(sprite->textureFile(), dir_ + "other.png");
+    EXPECT_EQ(sprite->frameName(), "");
+
+    sprite->setSpriteFrame("dot_3.png");
+    EXPECT_EQ(sprite->frameName(), "dot_3.png");
+    EXPECT_EQ(sprite->contentSize(), Size(4, 4));
+
+    Log::clear();
+    sprite->setSpriteFrame("no_such_frame.png");
+    EXPECT_EQ(sprite->frameName(), "dot_3.png");
+    Sprite* missing = Sprite::createWithSpriteFrameName("no_such_frame.png");
+    ASSERT_NE(missing, nullptr);
+    EXPECT_TRUE(missing->texture()->isPlaceholder());
+    bool logged = false;
+    for (const std::string& line : Log::lines()) {
+        logged = logged || line.find("no_such_frame.png") != std::string::npos;
+    }
+    EXPECT_TRUE(logged);
+}
+
+TEST_F(Sprites, FrameCacheDropsFramesByFileOrAll) {
+    SpriteFrameCache& cache = SpriteFrameCache::instance();
+    EXPECT_EQ(cache.size(), 31u);
+    EXPECT_TRUE(cache.isLoaded(dir_ + "atlas.plist"));
+    RefPtr<SpriteFrame> kept = cache.spriteFrameByName("feature.png");
+    EXPECT_EQ(kept->rect(), Rect(3, 5, kTrimW, kTrimH));
+    EXPECT_EQ(kept->trimOffset(), Vec2(kTrimX, kTrimY));
+    cache.removeSpriteFramesFromFile(dir_ + "atlas.plist");
+    EXPECT_EQ(cache.size(), 0u);
+    EXPECT_EQ(cache.spriteFrameByName("feature.png"), nullptr);
+    EXPECT_EQ(kept->originalSize(), Size(kOriginal, kOriginal));
+    ASSERT_TRUE(cache.addSpriteFramesWithFile(dir_ + "atlas.plist"));
+    cache.removeSpriteFrames();
+    EXPECT_EQ(cache.size(), 0u);
+}
+
+TEST_F(Sprites, MalformedAtlasesLogAndAddNothing) {
+    struct Case {
+        const char* name;
+        std::string body;
+        const char* error;
+    } cases[] = {
+        {"broken.plist", "<plist><dict><key>pages</key><array>", "XML error"},
+        {"nopages.plist", "<plist><dict><key>frames</key><dict/></dict></plist>", "no 'pages'"},
+        {"outside.plist",
+         "<plist><dict><key>pages</key><array><dict><key>texture</key><string>page_0.png</string>"
+         "<key>frames</key><dict>" +
+             frameEntry("huge.png", 100, 0, 64, 64, 0, 0, 64, 64) + "</dict></dict></array></dict></plist>",
+         "outside"},
+    };
+    SpriteFrameCache::instance().removeSpriteFrames();
+    for (const Case& c : cases) {
+        std::ofstream(dir_ + c.name) << c.body;
+        Log::clear();
+        SpriteFrameCache::instance().addSpriteFramesWithFile(dir_ + c.name);
+        EXPECT_EQ(SpriteFrameCache::instance().size(), 0u) << c.name;
+        bool logged = false;
+        for (const std::string& line : Log::lines()) {
+            logged =
+                logged || (line.find(c.name) != std::string::npos && line.find(c.error) != std::string::npos);
+        }
+        EXPECT_TRUE(logged) << c.name;
+    }
+    EXPECT_FALSE(SpriteFrameCache::instance().addSpriteFramesWithFile(dir_ + "absent.plist"));
+}
+
+TEST_F(Sprites, AnimationCacheHoldsNamedFrameListsUntilDestroyed) {
+    SpriteFrame* frame = SpriteFrameCache::instance().spriteFrameByName("dot_1.png");
+    AnimationCache::instance().addAnimation(Animation::create({frame, frame}, 0.1f), "blink");
+    Animation* blink = AnimationCache::instance().animationByName("blink");
+    ASSERT_NE(blink, nullptr);
+    EXPECT_EQ(blink->frames().size(), 2u);
+    EXPECT_FLOAT_EQ(blink->duration(), 0.2f);
+    AnimationCache::destroyInstance();
+    EXPECT_EQ(AnimationCache::instance().animationByName("blink"), nullptr);
+}
+
+} // namespace
