@@ -40,10 +40,19 @@ inline GLView* headlessView() {
     return view;
 }
 
-/// A fresh empty folder under the build's temporary folder, unique per process and name.
+/// A fresh empty folder under the system's temporary folder, unique per process and name;
+/// every folder of the process is removed when it exits.
 inline std::string freshFolder(const std::string& name) {
-    std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / ("brisolane-test-" + std::to_string(::getpid())) / name;
+    struct ProcessFolder {
+        std::filesystem::path path =
+            std::filesystem::temp_directory_path() / ("brisolane-test-" + std::to_string(::getpid()));
+        ~ProcessFolder() {
+            std::error_code ignored;
+            std::filesystem::remove_all(path, ignored);
+        }
+    };
+    static ProcessFolder root;
+    std::filesystem::path dir = root.path / name;
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     return dir.string() + "/";
