@@ -1,12 +1,12 @@
 #include "audio/AudioEngine.h"
 
+#include "base/Log.h"
+
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <algorithm>
 #include <atomic>
 #include <cmath>
-#include <cstdarg>
-#include <cstdio>
 #include <map>
 
 namespace bl {
@@ -19,15 +19,6 @@ constexpr int kBufferFrames = 1024;
 constexpr float kMinPitch = 0.25f;
 constexpr float kMaxPitch = 4.0f;
 
-void audioLog(const char* format, ...) {
-    va_list args;
-    va_start(args, format);
-    std::fputs("[audio] ", stderr);
-    std::vfprintf(stderr, format, args);
-    std::fputc('\n', stderr);
-    va_end(args);
-}
-
 // Where a sound file named by the game lies on disk.
 std::string resolveAudioPath(const std::string& file) {
     return file;
@@ -39,6 +30,11 @@ float clampUnit(float value) {
 
 int mixerVolume(float volume) {
     return static_cast<int>(std::lround(clampUnit(volume) * MIX_MAX_VOLUME));
+}
+
+const char* driverName() {
+    const char* name = SDL_GetCurrentAudioDriver();
+    return name ? name : "none";
 }
 
 // Pitches that differ by less than this share one resampled copy.
@@ -158,7 +154,7 @@ struct AudioEngine::Device {
         }
         Mix_Chunk* loaded = Mix_LoadWAV(path.c_str());
         if (!loaded) {
-            audioLog("cannot load effect '%s': %s", path.c_str(), Mix_GetError());
+            logf(LogLevel::Error, "audio: cannot load effect '%s': %s", path.c_str(), Mix_GetError());
             return nullptr;
         }
         chunks[{path, key}] = loaded;
@@ -172,7 +168,7 @@ struct AudioEngine::Device {
         }
         Mix_Music* loaded = Mix_LoadMUS(path.c_str());
         if (!loaded) {
-            audioLog("cannot load music '%s': %s", path.c_str(), Mix_GetError());
+            logf(LogLevel::Error, "audio: cannot load music '%s': %s", path.c_str(), Mix_GetError());
             return nullptr;
         }
         musics[path] = loaded;
@@ -206,14 +202,15 @@ namespace {
 // Opens the mixer on the driver SDL picks (or the one the hint names). False on failure.
 bool openMixer(int* channels) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        audioLog("cannot start SDL audio: %s", SDL_GetError());
+        logf(LogLevel::Error, "audio: cannot start SDL audio: %s", SDL_GetError());
         return false;
     }
     if ((Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG) & MIX_INIT_MP3) == 0) {
-        audioLog("no MP3 decoder: %s", Mix_GetError());
+        logf(LogLevel::Warning, "audio: no MP3 decoder: %s", Mix_GetError());
     }
     if (Mix_OpenAudio(kFrequency, AUDIO_S16SYS, 2, kBufferFrames) != 0) {
-        audioLog("cannot open the audio device on '%s': %s", SDL_GetCurrentAudioDriver(), Mix_GetError());
+        logf(LogLevel::Error, "audio: cannot open the audio device on '%s': %s", driverName(),
+             Mix_GetError());
         Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
@@ -222,8 +219,8 @@ bool openMixer(int* channels) {
     Uint16 format = 0;
     Mix_QuerySpec(&frequency, &format, channels);
     Mix_AllocateChannels(kMixChannels);
-    audioLog("device open: driver '%s', %d Hz, %d channels", SDL_GetCurrentAudioDriver(), frequency,
-             *channels);
+    logf(LogLevel::Info, "audio: device open: driver '%s', %d Hz, %d channels", driverName(), frequency,
+         *channels);
     return true;
 }
 
@@ -251,7 +248,7 @@ bool AudioEngine::init(bool headless) {
     int channels = 2;
     bool opened = headless ? openSilentMixer(&channels) : openMixer(&channels);
     if (!opened && !headless) {
-        audioLog("no sound card: playing on a silent device");
+        logf(LogLevel::Warning, "audio: no sound card: playing on a silent device");
         opened = openSilentMixer(&channels);
     }
     if (!opened) {
@@ -290,7 +287,7 @@ void AudioEngine::playBackgroundMusic(const std::string& file, bool loop) {
         return;
     }
     if (Mix_PlayMusic(music, loop ? -1 : 1) != 0) {
-        audioLog("cannot play music '%s': %s", path.c_str(), Mix_GetError());
+        logf(LogLevel::Error, "audio: cannot play music '%s': %s", path.c_str(), Mix_GetError());
         return;
     }
     device_->musicPath = path;
@@ -347,7 +344,7 @@ int AudioEngine::playEffect(const std::string& file, bool loop, float pitch, flo
                 call.id = nextEffectId_++;
                 device_->voices[channel] = {call.id, clampUnit(gain)};
             } else {
-                audioLog("cannot play effect '%s': %s", file.c_str(), Mix_GetError());
+                logf(LogLevel::Error, "audio: cannot play effect '%s': %s", file.c_str(), Mix_GetError());
             }
         }
     }

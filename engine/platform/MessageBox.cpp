@@ -1,7 +1,8 @@
 #include "platform/MessageBox.h"
 
+#include "base/Log.h"
+
 #include <SDL.h>
-#include <cstdio>
 #include <mutex>
 #include <thread>
 
@@ -23,7 +24,7 @@ Registry& registry() {
 } // namespace
 
 void MessageBox::show(const std::string& title, const std::string& text) {
-    std::fprintf(stderr, "[message box] \"%s\": %s\n", title.c_str(), text.c_str());
+    logf(LogLevel::Info, "message box \"%s\": %s", title.c_str(), text.c_str());
     Presenter presenter;
     {
         std::lock_guard lock(registry().mutex);
@@ -57,7 +58,7 @@ MessageBox::Presenter MessageBox::nativeDialog() {
         std::thread([title, text] {
             if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, title.c_str(), text.c_str(), nullptr) !=
                 0) {
-                std::fprintf(stderr, "[message box] cannot show the dialog: %s\n", SDL_GetError());
+                logf(LogLevel::Error, "message box: cannot show the dialog: %s", SDL_GetError());
             }
         }).detach();
     };

@@ -1,5 +1,7 @@
 #include "audio/AudioEngine.h"
 
+#include "base/Log.h"
+
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -207,15 +209,27 @@ TEST_F(AudioEngineTest, BackgroundMusicLoopsUntilStopped) {
     EXPECT_FALSE(audio.isBackgroundMusicPlaying());
 }
 
-TEST_F(AudioEngineTest, MissingOrCorruptFilesPlayNothing) {
+bool logMentions(const std::string& text) {
+    for (const std::string& line : bl::Log::lines()) {
+        if (line.find(text) != std::string::npos) {
+            return true;
+        }
+    }
+    return false;
+}
+
+TEST_F(AudioEngineTest, MissingOrCorruptFilesPlayNothingAndAreLogged) {
     auto& audio = AudioEngine::instance();
     for (const char* name : {"missing.mp3", "corrupt.mp3"}) {
+        bl::Log::clear();
         audio.preloadEffect(file(name));
         audio.preloadBackgroundMusic(file(name));
         EXPECT_EQ(audio.playEffect(file(name)), -1) << name;
         audio.playBackgroundMusic(file(name), true);
         EXPECT_FALSE(audio.isBackgroundMusicPlaying()) << name;
         EXPECT_EQ(audio.record().music, file(name)); // the request is still what the game asked for
+        EXPECT_TRUE(logMentions("cannot load effect '" + file(name) + "'")) << name;
+        EXPECT_TRUE(logMentions("cannot load music '" + file(name) + "'")) << name;
     }
     audio.playBackgroundMusic(file("music.mp3"), true);
     EXPECT_TRUE(audio.isBackgroundMusicPlaying());

@@ -1,5 +1,7 @@
 #include "platform/MessageBox.h"
 
+#include "base/Log.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -22,6 +24,9 @@ TEST_F(MessageBoxTest, HeadlessMessagesAreRecordedInOrder) {
     std::vector<MessageBoxEntry> expected = {{"", "There is some problem. Please restart game"},
                                              {"Done...", "100% saved %s %n"}};
     EXPECT_EQ(MessageBox::history(), expected);
+    std::vector<std::string> lines = bl::Log::lines();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_NE(lines.back().find("100% saved %s %n"), std::string::npos);
     MessageBox::clearHistory();
     EXPECT_TRUE(MessageBox::history().empty());
 }
