@@ -217,8 +217,7 @@ void ParticleSystem::draw(Renderer& renderer, const Affine& nodeToWorld, uint32_
     if (particles_.empty()) {
         return;
     }
-    std::vector<Quad> quads;
-    quads.reserve(particles_.size());
+    quads_.clear();
     float opacity = displayedOpacity() / 255.0f;
     Vec2 origin = nodeToWorld.apply({0, 0});
     for (const Particle& p : particles_) {
@@ -227,25 +226,27 @@ void ParticleSystem::draw(Renderer& renderer, const Affine& nodeToWorld, uint32_
         // Spin is clockwise, like node rotation.
         float radians = -p.rotation * std::numbers::pi_v<float> / 180.0f;
         float cs = std::cos(radians) * half, sn = std::sin(radians) * half;
+        float a = clamp01(p.color.a) * opacity;
+        Vertex tint;
+        tint.r = static_cast<uint8_t>(clamp01(p.color.r) * a * 255 + 0.5f);
+        tint.g = static_cast<uint8_t>(clamp01(p.color.g) * a * 255 + 0.5f);
+        tint.b = static_cast<uint8_t>(clamp01(p.color.b) * a * 255 + 0.5f);
+        tint.a = static_cast<uint8_t>(a * 255 + 0.5f);
         auto corner = [&](float sx, float sy, float u, float v) {
-            Vec2 local{p.pos.x + sx * cs - sy * sn, p.pos.y + sx * sn + sy * cs};
-            Vec2 world = nodeToWorld.apply(local) + shift;
-            float a = clamp01(p.color.a) * opacity;
-            Vertex out;
+            Vec2 world =
+                nodeToWorld.apply({p.pos.x + sx * cs - sy * sn, p.pos.y + sx * sn + sy * cs}) + shift;
+            Vertex out = tint;
             out.x = world.x;
             out.y = world.y;
-            out.r = static_cast<uint8_t>(clamp01(p.color.r) * a * 255 + 0.5f);
-            out.g = static_cast<uint8_t>(clamp01(p.color.g) * a * 255 + 0.5f);
-            out.b = static_cast<uint8_t>(clamp01(p.color.b) * a * 255 + 0.5f);
-            out.a = static_cast<uint8_t>(a * 255 + 0.5f);
             out.u = u;
             out.v = v;
             return out;
         };
-        quads.push_back({corner(-1, -1, 0, 1), corner(1, -1, 1, 1), corner(-1, 1, 0, 0), corner(1, 1, 1, 0)});
+        quads_.push_back(
+            {corner(-1, -1, 0, 1), corner(1, -1, 1, 1), corner(-1, 1, 0, 0), corner(1, 1, 1, 0)});
     }
     BlendFunc blend = config_.blendAdditive ? BlendFunc::additive() : BlendFunc::premultiplied();
-    renderer.drawQuads(texture_.get(), nullptr, blend, quads.data(), quads.size());
+    renderer.drawQuads(texture_.get(), nullptr, blend, quads_.data(), quads_.size());
 }
 
 } // namespace bl

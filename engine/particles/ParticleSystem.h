@@ -6,6 +6,7 @@
 #include "base/Random.h"
 #include "core/Node.h"
 #include "render/BlendFunc.h"
+#include "render/Renderer.h"
 
 #include <string>
 #include <vector>
@@ -85,6 +86,7 @@ class ParticleSystem : public Node {
     std::string file_;
     RefPtr<Texture2D> texture_;
     std::vector<Particle> particles_;
+    std::vector<Quad> quads_;
     PositionType positionType_ = PositionType::Free;
     Random random_;
     float emitCounter_ = 0;

@@ -93,6 +93,32 @@ TEST_F(Render, ColourLayerAndFadeOverlayBlend) {
     EXPECT_EQ(renderer().quads(), 3);
 }
 
+TEST_F(Render, FrameDrawerDrawsTheRunningSceneThroughTheFade) {
+    Director& director = Director::instance();
+    renderer().installFrameDrawer();
+    director.setClockMode(Director::ClockMode::FixedStep);
+    Scene* first = Scene::create();
+    first->addChild(LayerColor::create({255, 255, 255, 255}));
+    director.runWithScene(first);
+    director.mainLoop();
+    expectNear(pixelAt(300, 300), {255, 255, 255, 255}, 0);
+    EXPECT_EQ(renderer().drawCalls(), 1);
+
+    Scene* second = Scene::create();
+    second->addChild(LayerColor::create({0, 0, 255, 255}));
+    director.replaceSceneWithFade(second, 0.5f, {0, 0, 0});
+    director.mainLoop();
+    Color4B fading = pixelAt(300, 300);
+    EXPECT_GT(fading.r, 0);
+    EXPECT_LT(fading.r, 255);
+    EXPECT_EQ(renderer().quads(), 2);
+    for (int i = 0; i < 40; ++i) {
+        director.mainLoop();
+    }
+    expectNear(pixelAt(300, 300), {0, 0, 255, 255}, 0);
+    director.reset();
+}
+
 TEST_F(Render, CustomProgramUniformCallbackRunsAtEveryDraw) {
     const char* fragment = R"(#ifdef GL_ES
 precision mediump float;
