@@ -1,5 +1,10 @@
 #include "tint/HueManger.h"
 
+#include "base/Log.h"
+#include "render/GLProgram.h"
+#include "render/GLProgramCache.h"
+#include "render/GLProgramState.h"
+
 #include <cmath>
 #include <cstring>
 
@@ -90,4 +95,38 @@ void HueManger::matrixMult(const Mat3& a, const Mat3& b, Mat3& c) {
 void HueManger::setHueAngle(float degrees) {
     const float turns = degrees / 360.0f;
     hueMatrix(matrix_, static_cast<float>(turns * 6.283185307179586));
+}
+
+bl::GLProgram* HueManger::hueProgram() {
+    bl::GLProgramCache& cache = bl::GLProgramCache::instance();
+    if (bl::GLProgram* cached = cache.programForKey(kProgramKey)) {
+        return cached;
+    }
+    bl::GLProgram* program = bl::GLProgram::createWithSources(bl::GLProgram::positionTextureColorNoMVPVert(),
+                                                              colorRotationShaderBody());
+    if (!program) {
+        bl::logf(bl::LogLevel::Error, "HueManger: the hue program did not build");
+        return nullptr;
+    }
+    cache.addProgram(program, kProgramKey);
+    return program;
+}
+
+bl::GLProgramState* HueManger::getHueGLProgramState(float degrees) {
+    bl::GLProgram* program = hueProgram();
+    if (!program) {
+        return nullptr;
+    }
+    setHueAngle(degrees);
+    bl::GLProgramState* state = bl::GLProgramState::create(program);
+    state->setUniformCallback("u_hue",
+                              [this](bl::GLProgram* p, bl::Uniform* u) { hueUniformCallback(p, u); });
+    // The callback reads this object's matrix at every draw: the state must keep it alive.
+    state->retainOwner(this);
+    state->setDebugValue(degrees);
+    return state;
+}
+
+void HueManger::hueUniformCallback(bl::GLProgram*, bl::Uniform* uniform) {
+    bl::GLProgram::setUniformMat3(uniform->location, &matrix_[0][0], 1);
 }

@@ -33,6 +33,15 @@ class HueManger : public bl::Ref {
     /// c = b x a; c may be a or b.
     static void matrixMult(const Mat3& a, const Mat3& b, Mat3& c);
 
+    /// Key of the hue program in the program cache.
+    static constexpr const char* kProgramKey = "hue_program";
+
+    /// A new program state drawing with the hue program and this object's matrix, set for the angle
+    /// in degrees. The state keeps this object alive. Null when the program cannot be built.
+    bl::GLProgramState* getHueGLProgramState(float degrees);
+    /// Uploads the matrix to the uniform (the program is in use).
+    void hueUniformCallback(bl::GLProgram* program, bl::Uniform* uniform);
+
     /// Sets the matrix for the angle in degrees (single-precision fraction of a turn).
     void setHueAngle(float degrees);
     /// The current matrix, row by row.
@@ -40,6 +49,8 @@ class HueManger : public bl::Ref {
 
   private:
     HueManger();
+    /// The cached hue program, built on first use.
+    static bl::GLProgram* hueProgram();
 
     Mat3 matrix_;
 };
