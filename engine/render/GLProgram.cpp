@@ -137,6 +137,9 @@ GLProgram* GLProgram::createWithSources(const std::string& vertexSource, const s
 
 GLProgram::GLProgram(unsigned program) : program_(program) {
     readUniforms();
+    mvpLocation_ = uniformLocation("u_MVP");
+    projectionLocation_ = uniformLocation("u_P");
+    textureLocation_ = uniformLocation("u_texture");
 }
 
 GLProgram::~GLProgram() {

@@ -40,6 +40,10 @@ class GLProgram : public Ref {
     int uniformLocation(const std::string& name) const;
     /// The active uniform of that name, or null.
     const Uniform* uniform(const std::string& name) const;
+    /// Locations of the uniforms the renderer feeds (-1 when the program lacks one).
+    int mvpLocation() const { return mvpLocation_; }
+    int projectionLocation() const { return projectionLocation_; }
+    int textureLocation() const { return textureLocation_; }
     /// The key under which the program cache holds it (empty when not cached).
     const std::string& key() const { return key_; }
 
@@ -61,6 +65,7 @@ class GLProgram : public Ref {
 
     unsigned program_ = 0;
     std::string key_;
+    int mvpLocation_ = -1, projectionLocation_ = -1, textureLocation_ = -1;
     std::unordered_map<std::string, Uniform> uniforms_;
 };
 

@@ -194,14 +194,14 @@ void Renderer::flush() {
     Size size = targetSize();
     float projection[16];
     orthoProjection(size.width, size.height, projection);
-    if (int mvp = program->uniformLocation("u_MVP"); mvp >= 0) {
-        GLProgram::setUniformMat4(mvp, projection);
+    if (program->mvpLocation() >= 0) {
+        GLProgram::setUniformMat4(program->mvpLocation(), projection);
     }
-    if (int p = program->uniformLocation("u_P"); p >= 0) {
-        GLProgram::setUniformMat4(p, projection);
+    if (program->projectionLocation() >= 0) {
+        GLProgram::setUniformMat4(program->projectionLocation(), projection);
     }
-    if (int sampler = program->uniformLocation("u_texture"); sampler >= 0) {
-        GLProgram::setUniformInt(sampler, 0);
+    if (program->textureLocation() >= 0) {
+        GLProgram::setUniformInt(program->textureLocation(), 0);
     }
     batchState_->applyUniforms();
 

@@ -18,8 +18,12 @@ Texture2D* Texture2D::createWithImage(const Image& image) {
 }
 
 Texture2D* Texture2D::createWithPixels(int width, int height, const uint8_t* premultipliedRgba) {
-    if (!gl::contextAlive() || width <= 0 || height <= 0) {
-        logf(LogLevel::Error, "cannot make a %dx%d texture without a GL context", width, height);
+    if (width <= 0 || height <= 0) {
+        logf(LogLevel::Error, "cannot make a %dx%d texture", width, height);
+        return nullptr;
+    }
+    if (!gl::contextAlive()) {
+        logf(LogLevel::Error, "cannot make a texture without a GL context");
         return nullptr;
     }
     std::vector<uint8_t> zeros;
