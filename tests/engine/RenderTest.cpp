@@ -285,4 +285,38 @@ TEST_F(Render, LabelDrawsTextInASystemFontAndColour) {
     EXPECT_EQ(boxed->string(), "x");
 }
 
+TEST_F(Render, LabelAlignsItsTextInTheBox) {
+    // Where the lit columns and rows of "I" fall in a 200x100 box, as fractions of the box.
+    struct Case {
+        TextHAlignment h;
+        TextVAlignment v;
+        float minX, maxX, minY, maxY;
+    } cases[] = {
+        {TextHAlignment::Left, TextVAlignment::Top, 0.0f, 0.2f, 0.5f, 1.0f},
+        {TextHAlignment::Center, TextVAlignment::Center, 0.4f, 0.6f, 0.25f, 0.75f},
+        {TextHAlignment::Right, TextVAlignment::Bottom, 0.8f, 1.0f, 0.0f, 0.5f},
+    };
+    for (const Case& c : cases) {
+        Label* label = Label::createWithSystemFont("I", "Arial", 30, {200, 100}, c.h, c.v);
+        label->setAnchorPoint({0, 0});
+        label->setPosition(100, 100);
+        Scene* scene = Scene::create();
+        scene->addChild(label);
+        drawFrame(scene);
+        std::vector<uint8_t> box = pixels({100, 100, 200, 100});
+        int lit = 0;
+        for (int y = 0; y < 100; ++y) {
+            for (int x = 0; x < 200; ++x) {
+                if (box[(y * 200 + x) * 4] > 128) {
+                    ++lit;
+                    float fx = x / 200.0f, fy = 1.0f - y / 100.0f; // rows come top first
+                    EXPECT_TRUE(fx >= c.minX && fx <= c.maxX && fy >= c.minY && fy <= c.maxY)
+                        << "pixel " << x << "," << y << " for alignment " << static_cast<int>(c.h);
+                }
+            }
+        }
+        EXPECT_GT(lit, 20);
+    }
+}
+
 } // namespace
