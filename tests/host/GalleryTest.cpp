@@ -1,0 +1,57 @@
+#include "Gallery.h"
+
+#include "TestFolder.h"
+
+#include <gtest/gtest.h>
+
+using host::Gallery;
+
+namespace {
+
+const std::string kJpeg = std::string("\xFF\xD8\xFF\xE0", 4) + std::string(600, '\x11') + "\xFF\xD9";
+
+} // namespace
+
+TEST(Gallery, EverySaveAddsANewFileAndKeepsTheEarlierOnes) {
+    TestFolder folder;
+    const auto picture = folder / "writable/my_image.jpg";
+    const Gallery gallery(folder / "Pictures/Brisolane");
+    writeFile(folder / "Pictures/Brisolane/Brisolane-0007.jpg", "a picture the player kept");
+
+    writeFile(picture, kJpeg + "first");
+    const auto first = gallery.add(picture);
+    writeFile(picture, kJpeg + "second");
+    const auto second = gallery.add(picture);
+
+    ASSERT_TRUE(first.ok) << first.message;
+    ASSERT_TRUE(second.ok) << second.message;
+    EXPECT_EQ(first.file.filename(), "Brisolane-0008.jpg");
+    EXPECT_EQ(second.file.filename(), "Brisolane-0009.jpg");
+    EXPECT_EQ(readFile(first.file), kJpeg + "first");
+    EXPECT_EQ(readFile(second.file), kJpeg + "second");
+    EXPECT_EQ(readFile(folder / "Pictures/Brisolane/Brisolane-0007.jpg"), "a picture the player kept");
+}
+
+TEST(Gallery, AMissingOrBrokenPictureIsReportedAndAddsNothing) {
+    TestFolder folder;
+    const Gallery gallery(folder / "Pictures/Brisolane");
+    writeFile(folder / "not-a-jpeg.jpg", "plain text");
+    writeFile(folder / "empty.jpg", "");
+
+    for (const char* name : {"missing.jpg", "not-a-jpeg.jpg", "empty.jpg"}) {
+        const auto result = gallery.add(folder / name);
+        EXPECT_FALSE(result.ok) << name;
+        EXPECT_FALSE(result.message.empty());
+    }
+    EXPECT_FALSE(std::filesystem::exists(folder / "Pictures/Brisolane/Brisolane-0001.jpg"));
+}
+
+TEST(Gallery, AGalleryThatCannotBeCreatedIsReported) {
+    TestFolder folder;
+    writeFile(folder / "my_image.jpg", kJpeg);
+    writeFile(folder / "Pictures", "a file where the folder should be");
+
+    const auto result = Gallery(folder / "Pictures/Brisolane").add(folder / "my_image.jpg");
+
+    EXPECT_FALSE(result.ok);
+}
