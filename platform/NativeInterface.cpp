@@ -1,0 +1,181 @@
+#include "platform/NativeInterface.h"
+
+#include "actions/IntervalActions.h"
+#include "base/Log.h"
+#include "core/Director.h"
+#include "core/Scene.h"
+#include "platform/HostServices.h"
+#include "platform/MessageBox.h"
+#include "platform/UserDefault.h"
+
+#include <cmath>
+#include <limits>
+#include <mutex>
+
+std::atomic<int32_t> zipFlag{0};
+
+namespace {
+
+std::atomic<HostServices*> currentHost{nullptr};
+std::atomic<float> currentScaleRatio{1.0f};
+
+struct CallRecord {
+    std::mutex mutex;
+    std::vector<HostCall> calls;
+};
+
+CallRecord& record() {
+    static CallRecord instance;
+    return instance;
+}
+
+// Records the request and returns the host that should serve it, or null.
+HostServices* request(std::string method, std::vector<std::string> args = {}) {
+    {
+        std::lock_guard lock(record().mutex);
+        record().calls.push_back({std::move(method), std::move(args)});
+    }
+    return currentHost.load();
+}
+
+void showAlertOnMainThread(std::string title, std::string text) {
+    bl::Director::instance().postToMainThread(
+        [title = std::move(title), text = std::move(text)] { bl::MessageBox::show(title, text); });
+}
+
+// Shrinks the running scene to the ratio towards its top edge. The scene keeps its
+// top edge where it is: with the anchor moved to the top centre, the position moves with it.
+void scaleView(float ratio) {
+    bl::Scene* scene = bl::Director::instance().runningScene();
+    if (scene && scene->scaleY() != ratio) {
+        const bl::Size size = scene->contentSize();
+        scene->setAnchorPoint({0.5f, 1.0f});
+        scene->setPosition(size.width * 0.5f, size.height);
+        scene->setScaleY(1);
+        scene->runAction(bl::ScaleTo::create(0.5f, 1, ratio));
+    }
+    bl::UserDefault::instance().setFloatForKey("ScaleRatio", ratio);
+    bl::UserDefault::instance().flush();
+}
+
+// The float handed over as a 64-bit integer: truncated, NaN as 0, out-of-range values clamped.
+int64_t truncatedScore(float score) {
+    if (std::isnan(score)) {
+        return 0;
+    }
+    constexpr float kLimit = 9.2233715e18f; // just below 2^63
+    if (std::fabs(score) >= kLimit) {
+        return score < 0 ? std::numeric_limits<int64_t>::min() : std::numeric_limits<int64_t>::max();
+    }
+    return int64_t(score);
+}
+
+} // namespace
+
+void NativeInterface::setHost(HostServices* host) {
+    currentHost.store(host);
+}
+
+std::string NativeInterface::getCashPath() {
+    HostServices* host = request("getCashPath");
+    return host ? host->cachePath() : std::string();
+}
+
+void NativeInterface::unzipResources(const std::string& password) {
+    if (HostServices* host = request("unzipResources", {"<hidden>"})) {
+        host->unzipResources(password);
+    }
+}
+
+void NativeInterface::hideMoreButton() {
+    if (HostServices* host = request("hideMoreButton")) {
+        host->hideMoreButton();
+    }
+}
+
+void NativeInterface::ShowMoreAppsList() {
+    if (HostServices* host = request("showMoreButton", {"0"})) {
+        host->showMoreButton(0);
+    }
+}
+
+void NativeInterface::SaveImageToGallery() {
+    if (HostServices* host = request("saveImageToLibrary")) {
+        host->saveImageToLibrary();
+    }
+}
+
+void NativeInterface::OpenShareActivityWithScore(float score) {
+    const int64_t whole = truncatedScore(score);
+    if (HostServices* host = request("OpenShareActivityWithScore", {std::to_string(whole)})) {
+        host->openShareActivityWithScore(whole);
+    }
+}
+
+void NativeInterface::GASetScreen(const std::string& name) {
+    if (HostServices* host = request("setCurrentScreen", {name, name})) {
+        host->setCurrentScreen(name, name);
+    }
+}
+
+void NativeInterface::initAnalytics() {
+    if (HostServices* host = request("initAnalytics")) {
+        host->initAnalytics();
+    }
+}
+
+void NativeInterface::setUserProperty(const std::string& name, const std::string& value) {
+    if (HostServices* host = request("setUserProperty", {name, value})) {
+        host->setUserProperty(name, value);
+    }
+}
+
+void NativeInterface::initRatingPrompt() {
+    if (HostServices* host = request("initRatingPrompt")) {
+        host->initRatingPrompt();
+    }
+}
+
+void NativeInterface::showRatingPrompt(bool forced) {
+    if (HostServices* host = request("showRatingPrompt", {forced ? "true" : "false"})) {
+        host->showRatingPrompt(forced);
+    }
+}
+
+void NativeInterface::nativeUnzipCallBack(bool ok) {
+    bl::log("nativeUnzipCallBack %s", ok ? "true" : "false");
+    if (ok) {
+        zipFlag.store(1);
+        return;
+    }
+    showAlertOnMainThread("", "There is some problem in downloading the Image. Please restart game");
+}
+
+void NativeInterface::nativeImageDownloaded(bool ok) {
+    bl::log("nativeImageDownloaded %s", ok ? "true" : "false");
+    if (ok) {
+        showAlertOnMainThread("Image Downloaded...", "Image has been downloaded to Gallery...");
+        return;
+    }
+    showAlertOnMainThread("", "There is some problem in downloading the Image. Please try after some time.");
+}
+
+void NativeInterface::getScaleRatio(float ratio) {
+    currentScaleRatio.store(ratio);
+    bl::log("%f View Scale", ratio);
+    bl::Director::instance().postToMainThread([ratio] { scaleView(ratio); });
+}
+
+float NativeInterface::scaleRatio() {
+    return currentScaleRatio.load();
+}
+
+std::vector<HostCall> NativeInterface::callLog() {
+    std::lock_guard lock(record().mutex);
+    return record().calls;
+}
+
+void NativeInterface::clearCallLog() {
+    std::lock_guard lock(record().mutex);
+    record().calls.clear();
+}

@@ -1,0 +1,71 @@
+#pragma once
+// The game's only way to the outside world: requests to the host application
+// and to the analytics and rating services, and the callbacks through which the
+// host answers. The callbacks are safe from any thread; what they change on
+// screen is handed to the drawing thread.
+
+#include <atomic>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class HostServices;
+
+/// Set to 1 by a successful extraction; the splash reads it and sets it back to 0.
+extern std::atomic<int32_t> zipFlag;
+
+/// One request the game made of its host, arguments as text.
+struct HostCall {
+    std::string method;
+    std::vector<std::string> args;
+    bool operator==(const HostCall&) const = default;
+};
+
+class NativeInterface {
+  public:
+    /// Installs the host that receives the requests (null: none, every request does nothing).
+    static void setHost(HostServices* host);
+
+    // --- game to host ---
+
+    /// The host's cache folder without a trailing separator; "" without a host.
+    static std::string getCashPath();
+    /// Asks the host to extract the resource archive with its password.
+    static void unzipResources(const std::string& password);
+    /// Asks the host to hide its more-games button.
+    static void hideMoreButton();
+    /// Asks the host to show its more-games list.
+    static void ShowMoreAppsList();
+    /// Asks the host to copy the snapshot into the gallery.
+    static void SaveImageToGallery();
+    /// Asks the host to share the snapshot; the score goes over as a whole number.
+    static void OpenShareActivityWithScore(float score);
+    /// Reports a screen to analytics, as both its name and its class.
+    static void GASetScreen(const std::string& name);
+    /// Starts analytics.
+    static void initAnalytics();
+    /// Sets an analytics user property.
+    static void setUserProperty(const std::string& name, const std::string& value);
+    /// Starts the rating prompt service.
+    static void initRatingPrompt();
+    /// Shows the rating prompt.
+    static void showRatingPrompt(bool forced);
+
+    // --- host to game (any thread) ---
+
+    /// The extraction's outcome: success raises zipFlag, failure shows an alert.
+    static void nativeUnzipCallBack(bool ok);
+    /// The gallery copy's outcome, shown as an alert.
+    static void nativeImageDownloaded(bool ok);
+    /// The host's view scale: the running scene shrinks to it towards its top edge.
+    static void getScaleRatio(float ratio);
+    /// The last view scale the host reported (1 until then).
+    static float scaleRatio();
+
+    // --- record ---
+
+    /// Every request made so far, oldest first; the password shows as "<hidden>".
+    static std::vector<HostCall> callLog();
+    /// Forgets the recorded requests (tests).
+    static void clearCallLog();
+};
