@@ -119,14 +119,10 @@ RotateTo* RotateTo::clone() const {
 
 void RotateTo::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
-    // Whole turns are dropped so the node takes the short way (at most half a turn).
-    start_ = std::fmod(target->rotation(), 360.0f);
-    diff_ = std::fmod(end_ - start_, 360.0f);
-    if (diff_ > 180) {
-        diff_ -= 360;
-    } else if (diff_ < -180) {
-        diff_ += 360;
-    }
+    // The short way (at most half a turn), ending exactly on the angle asked for: the start is the
+    // current angle moved by whole turns.
+    diff_ = std::remainder(end_ - target->rotation(), 360.0f);
+    start_ = end_ - diff_;
 }
 
 void RotateTo::update(float t) {

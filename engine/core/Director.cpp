@@ -143,10 +143,10 @@ void Director::mainLoop() {
         runMainThreadQueue();
         return;
     }
+    applyPendingScene(); // asked for between frames: takes effect at the time it was asked for
     lastDelta_ = nextDelta();
     time_ += lastDelta_;
     ++frameCount_;
-    applyPendingScene();
 
     runMainThreadQueue();
     eventDispatcher_->deliverQueued(running_);

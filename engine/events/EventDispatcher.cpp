@@ -66,10 +66,10 @@ template <class Pred> void EventDispatcher::removeWhere(Pred pred) {
             kept.push_back(std::move(listener));
         }
     }
+    listeners_ = std::move(kept);
     if (removed.empty()) {
         return;
     }
-    listeners_ = std::move(kept);
     for (ActiveTouch& active : touches_) {
         std::erase_if(active.claimers, [](const auto& claimer) { return !claimer->registered_; });
     }
