@@ -1,6 +1,7 @@
 #include "audio/AudioEngine.h"
 
 #include "base/Log.h"
+#include "platform/FileUtils.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -19,9 +20,10 @@ constexpr int kBufferFrames = 1024;
 constexpr float kMinPitch = 0.25f;
 constexpr float kMaxPitch = 4.0f;
 
-// Where a sound file named by the game lies on disk.
+// Where a sound file named by the game lies on disk, through the search paths.
 std::string resolveAudioPath(const std::string& file) {
-    return file;
+    std::string found = FileUtils::instance().fullPathForFilename(file);
+    return found.empty() ? file : found; // not found: loading fails and logs the name as given
 }
 
 float clampUnit(float value) {

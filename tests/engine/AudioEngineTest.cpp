@@ -1,6 +1,7 @@
 #include "audio/AudioEngine.h"
 
 #include "base/Log.h"
+#include "platform/FileUtils.h"
 
 #include <chrono>
 #include <cmath>
@@ -191,6 +192,18 @@ TEST_F(AudioEngineTest, EveryEffectCallIsRecordedInOrder) {
     EXPECT_EQ(effects[1].id, second);
     EXPECT_EQ(effects[2].file, file("missing.mp3"));
     EXPECT_EQ(effects[2].id, -1);
+}
+
+TEST_F(AudioEngineTest, BareNamesAreFoundThroughTheSearchPaths) {
+    auto& files = bl::FileUtils::instance();
+    std::vector<std::string> saved = files.searchPaths();
+    files.setSearchPaths({dir_.string()});
+    auto& audio = AudioEngine::instance();
+    EXPECT_GT(audio.playEffect("tone.wav"), 0);
+    audio.playBackgroundMusic("music.mp3", true);
+    EXPECT_TRUE(audio.isBackgroundMusicPlaying());
+    EXPECT_EQ(audio.record().music, "music.mp3");
+    files.setSearchPaths(saved);
 }
 
 TEST_F(AudioEngineTest, BackgroundMusicLoopsUntilStopped) {
