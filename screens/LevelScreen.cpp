@@ -1,0 +1,169 @@
+#include "screens/LevelScreen.h"
+
+#include "actions/Actions.h"
+#include "base/Log.h"
+#include "core/Director.h"
+#include "core/Scene.h"
+#include "events/EventDispatcher.h"
+#include "events/EventListenerKeyboard.h"
+#include "events/EventListenerTouchOneByOne.h"
+#include "events/Touch.h"
+#include "particles/ParticleSystem.h"
+#include "platform/NativeInterface.h"
+#include "render/TextureCache.h"
+#include "screens/MainScreen.h"
+#include "screens/ScreenKit.h"
+#include "screens/StudioRegistry.h"
+#include "sprite/AnimationCache.h"
+#include "sprite/Sprite.h"
+
+bl::Scene* LevelScreen::createScene() {
+    return screenkit::createScreenScene<LevelScreen>();
+}
+
+LevelScreen* LevelScreen::create() {
+    return screenkit::createScreen<LevelScreen>();
+}
+
+bool LevelScreen::init() {
+    if (!bl::Layer::init()) {
+        return false;
+    }
+    NativeInterface::GASetScreen("LevelScreen");
+    bl::TextureCache::instance().removeAllTextures();
+    bl::TextureCache::instance().removeUnusedTextures();
+    bl::AnimationCache::destroyInstance();
+    m_ = WindowMetrics::forSize(bl::Director::instance().winSize());
+    bl::log("w=%f  w=%f", m_.W, m_.H);
+
+    addBackdrop();
+    addButtons();
+    startIdleAnimations();
+    addListeners();
+    return true;
+}
+
+bl::Sprite* LevelScreen::addSprite(const char* file, const char* name, bl::Vec2 position, int z) {
+    bl::Sprite* sprite = bl::Sprite::create(file);
+    sprite->setPosition(position);
+    sprite->setName(name);
+    addChild(sprite, z);
+    return sprite;
+}
+
+void LevelScreen::addParticles(const char* file, bl::Vec2 position, float scaleX, float scaleY) {
+    if (bl::ParticleSystem* particles = bl::ParticleSystem::create(file)) {
+        particles->setPosition(position);
+        particles->setScale(scaleX, scaleY);
+        addChild(particles);
+    }
+}
+
+void LevelScreen::addBackdrop() {
+    addSprite("option_screen_1-01.jpg", "background", m_.centre(), -2)->setScale(m_.fx, m_.fy);
+    addParticles("bg_sparkle.plist", m_.centre(), m_.fx, m_.fy);
+    addParticles("bg.plist", m_.centre(), m_.fx, m_.fy);
+    addParticles("option_screen.plist", m_.point(168, 925), m_.fx, m_.fx);
+    addParticles("option_screen.plist", m_.point(317, 325), m_.fx, m_.fx);
+}
+
+void LevelScreen::addButtons() {
+    dressupButton = addSprite("btn_option_dressup.png", "dressupButton", m_.point(168.586, 924.333));
+    makeupButton = addSprite("btn_option_makeup.png", "makeupButton", m_.point(317.516, 352.407));
+    for (bl::Sprite* button : {dressupButton, makeupButton}) {
+        button->setScale(m_.fx, m_.fy);
+        button->runAction(bl::ScaleTo::create(0.5f, m_.fx));
+    }
+    homeButton = addSprite("btn_option_home.png", "homeButton", m_.point(733, 992));
+    homeButton->setScale(m_.fy);
+    faceSprite = addSprite("option_char_face.png", "faceSprite", m_.point(88.161, 673.065), 1);
+    faceSprite->setScale(m_.fx, m_.fy);
+}
+
+void LevelScreen::startIdleAnimations() {
+    faceSprite->runAction(bl::RepeatForever::create(
+        bl::Sequence::create(bl::RotateBy::create(1, -5), bl::RotateBy::create(1, 5))));
+    screenkit::wobbleForever(makeupButton, m_.fx, screenkit::randomPeriod(4, 5));
+    screenkit::wobbleForever(dressupButton, m_.fx, screenkit::randomPeriod(4, 5));
+    screenkit::wobbleForever(homeButton, m_.fy, screenkit::randomPeriod(2, 4));
+}
+
+void LevelScreen::addListeners() {
+    bl::EventDispatcher& dispatcher = bl::Director::instance().eventDispatcher();
+    auto* touches = bl::EventListenerTouchOneByOne::create();
+    touches->onTouchBegan = [this](bl::Touch* touch, bl::Event*) { return onTouchBegan(touch); };
+    touches->onTouchMoved = [this](bl::Touch* touch, bl::Event*) {
+        const bl::Vec2 at = convertTouchToNodeSpace(touch);
+        bl::log("x=%f  y=%f", at.x, at.y);
+    };
+    dispatcher.addEventListenerWithSceneGraphPriority(touches, this);
+
+    // The back key is taken here so that it does nothing on this screen.
+    auto* keys = bl::EventListenerKeyboard::create();
+    keys->onKeyReleased = [](bl::KeyCode, bl::Event*) {};
+    dispatcher.addEventListenerWithSceneGraphPriority(keys, this);
+}
+
+bool LevelScreen::onTouchBegan(bl::Touch* touch) {
+    const bl::Vec2 at = convertTouchToNodeSpace(touch);
+    if (homeButton->boundingBox().containsPoint(at)) {
+        pressHome();
+    }
+    if (dressupButton->boundingBox().containsPoint(at)) {
+        chooseStudio(dressupButton, dressupChosen);
+    }
+    if (makeupButton->boundingBox().containsPoint(at)) {
+        chooseStudio(makeupButton, makeupChosen);
+    }
+    return true;
+}
+
+void LevelScreen::pressHome() {
+    bl::Director::instance().eventDispatcher().removeAllEventListeners();
+    screenkit::playEffect("btn_click.mp3");
+    screenkit::pressPulse(homeButton, m_.fy, 0.9f, 0.5f);
+    bl::TextureCache::instance().removeAllTextures();
+    if (bl::Scene* menu = MainScreen::createScene()) {
+        bl::Director::instance().replaceSceneWithFade(menu, 0.5f);
+    }
+}
+
+void LevelScreen::chooseStudio(bl::Sprite* button, bool& chosen) {
+    bl::Director::instance().eventDispatcher().removeAllEventListeners();
+    screenkit::playEffect("btn_click.mp3");
+    screenkit::pressPulse(button, m_.fx, 0.9f, 0.5f);
+    if (bl::ParticleSystem* sparkle = bl::ParticleSystem::create("RightSel.plist")) {
+        sparkle->setPosition(button->position());
+        sparkle->setScale(m_.fx, m_.fy);
+        addChild(sparkle);
+    }
+    chosen = true;
+    scheduleOnce([this](float) { RedirectLevel(); }, kStudioDelay, "RedirectLevel");
+}
+
+void LevelScreen::RedirectLevel() {
+    bl::TextureCache::instance().removeAllTextures();
+    bl::TextureCache::instance().removeUnusedTextures();
+    bool opened = false;
+    if (makeupChosen) {
+        opened = openStudio("MakeUpView") || opened;
+    }
+    if (dressupChosen) {
+        opened = openStudio("DressupView") || opened;
+    }
+    if (!opened) {
+        // The studio is not in this build: stay, and take taps again.
+        makeupChosen = dressupChosen = false;
+        addListeners();
+    }
+}
+
+bool LevelScreen::openStudio(const char* name) {
+    bl::Scene* studio = createStudioScene(name);
+    if (!studio) {
+        bl::logf(bl::LogLevel::Warning, "LevelScreen: the studio %s is not available", name);
+        return false;
+    }
+    bl::Director::instance().replaceSceneWithFade(studio, 0.5f);
+    return true;
+}

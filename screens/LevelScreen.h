@@ -1,0 +1,53 @@
+#pragma once
+// The mode selection screen: the make-up studio, the dress-up studio, or home
+// to the main menu. A chosen studio opens after a 1 s sparkle; the first
+// accepted tap removes all input, so one visit makes one choice.
+
+#include "app/WindowMetrics.h"
+#include "core/Layer.h"
+
+namespace bl {
+class Scene;
+class Sprite;
+class Touch;
+} // namespace bl
+
+class LevelScreen : public bl::Layer {
+  public:
+    /// Seconds between a studio press and the move to the studio.
+    static constexpr float kStudioDelay = 1.0f;
+
+    /// A scene holding a new mode selection screen; null when it does not build.
+    static bl::Scene* createScene();
+    /// A new mode selection screen, autoreleased; null when it does not build.
+    static LevelScreen* create();
+
+    bool init() override;
+    const char* typeName() const override { return "LevelScreen"; }
+
+    /// Empties the texture cache and fades to the chosen studio.
+    void RedirectLevel();
+
+    bl::Sprite* dressupButton = nullptr;
+    bl::Sprite* makeupButton = nullptr;
+    bl::Sprite* homeButton = nullptr;
+    bl::Sprite* faceSprite = nullptr;
+    bool makeupChosen = false;
+    bool dressupChosen = false;
+
+  private:
+    void addBackdrop();
+    void addButtons();
+    void startIdleAnimations();
+    void addListeners();
+    bl::Sprite* addSprite(const char* file, const char* name, bl::Vec2 position, int z = 0);
+    void addParticles(const char* file, bl::Vec2 position, float scaleX, float scaleY);
+
+    bool onTouchBegan(bl::Touch* touch);
+    void pressHome();
+    void chooseStudio(bl::Sprite* button, bool& chosen);
+    /// Opens a studio by name; false when this build has none of that name.
+    bool openStudio(const char* name);
+
+    WindowMetrics m_;
+};

@@ -1,0 +1,215 @@
+#include "screens/MainScreen.h"
+
+#include "actions/Actions.h"
+#include "audio/AudioEngine.h"
+#include "base/Log.h"
+#include "core/Director.h"
+#include "core/Scene.h"
+#include "events/EventDispatcher.h"
+#include "events/EventListenerTouchOneByOne.h"
+#include "events/Touch.h"
+#include "look/LookState.h"
+#include "particles/ParticleSystem.h"
+#include "platform/NativeInterface.h"
+#include "render/TextureCache.h"
+#include "screens/LevelScreen.h"
+#include "screens/ScreenKit.h"
+#include "sprite/Sprite.h"
+
+namespace {
+
+constexpr const char* kMusicOn = "default_btn_music_on_normal.png";
+constexpr const char* kMusicOff = "default_btn_music_off_normal.png";
+
+} // namespace
+
+bl::Scene* MainScreen::createScene() {
+    return screenkit::createScreenScene<MainScreen>();
+}
+
+MainScreen* MainScreen::create() {
+    return screenkit::createScreen<MainScreen>();
+}
+
+bool MainScreen::init() {
+    if (!bl::Layer::init()) {
+        return false;
+    }
+    NativeInterface::GASetScreen("MainScreen");
+    bl::TextureCache::instance().removeAllTextures();
+    bl::TextureCache::instance().removeUnusedTextures();
+    m_ = WindowMetrics::forSize(bl::Director::instance().winSize());
+
+    addBackdrop();
+    addDoll();
+    addButtons();
+    startIdleAnimations();
+    addTouchListener();
+    return true;
+}
+
+void MainScreen::onEnter() {
+    bl::Layer::onEnter();
+    bl::AudioEngine::instance().playBackgroundMusic("quillaby.mp3", true);
+}
+
+bl::Sprite* MainScreen::addSprite(const char* file, const char* name, bl::Vec2 position, float scale, int z) {
+    bl::Sprite* sprite = bl::Sprite::create(file);
+    sprite->setPosition(position);
+    sprite->setScale(scale);
+    sprite->setName(name);
+    addChild(sprite, z);
+    return sprite;
+}
+
+void MainScreen::addParticles(const char* file, bl::Vec2 position) {
+    if (bl::ParticleSystem* particles = bl::ParticleSystem::create(file)) {
+        particles->setPosition(position);
+        particles->setScale(m_.fx, m_.fy);
+        addChild(particles);
+    }
+}
+
+void MainScreen::addBackdrop() {
+    bl::Sprite* background = addSprite("default_bg-01.jpg", "background", m_.centre(), 1);
+    background->setScale(m_.fx, m_.fy);
+    addParticles("bg_sparkle.plist", m_.centre());
+
+    titleSprite = addSprite("default_title.png", "titleSprite", {}, m_.fx);
+    titleSprite->setAnchorPoint({0.5f, 1.0f});
+    titleSprite->setPosition(-titleSprite->contentSize().width, m_.H + 35);
+
+    addParticles("bg.plist", m_.centre());
+}
+
+void MainScreen::addDoll() {
+    characterLayer = bl::Layer::create();
+    characterLayer->setName("characterLayer");
+    characterLayer->setPosition(0, 0);
+    addChild(characterLayer);
+
+    bodySprite = bl::Sprite::create("default_char.png");
+    bodySprite->setName("bodySprite");
+    bodySprite->setAnchorPoint({0.5f, 0});
+    // The doll stands on the bottom edge with her left edge on the window's.
+    const bl::Vec2 feet(bodySprite->contentSize().width / 2 * m_.fy, 0);
+    bodySprite->setPosition(feet);
+    bodySprite->setScale(m_.fy);
+    characterLayer->addChild(bodySprite, 1);
+
+    eyesOpenSprite = addSprite("default_char_eye_open.png", "eyesOpenSprite", feet, m_.fy, 1);
+    eyesOpenSprite->setAnchorPoint({0.5f, 0});
+    eyesClosedSprite = addSprite("default_char_eye_close.png", "eyesClosedSprite", feet, m_.fy, 1);
+    eyesClosedSprite->setAnchorPoint({0.5f, 0});
+    eyesClosedSprite->setVisible(false);
+}
+
+void MainScreen::addButtons() {
+    playButton = addSprite("default_btn_play_normal.png", "playButton", m_.point(550, 470.306), m_.fy);
+    rateButton = addSprite("default_btn_rate_normal.png", "rateButton", m_.point(590.02, 61.101), m_.fm);
+    musicButton = addSprite(musicPicture(), "musicButton", m_.point(705.561, 61.101), m_.fm);
+    moreButton = addSprite("default_btn_more_normal.png", "moreButton", m_.point(372.02, 61.101), m_.fm);
+}
+
+void MainScreen::startIdleAnimations() {
+    titleSprite->runAction(
+        bl::EaseBounceOut::create(bl::MoveTo::create(0.8f, {m_.x(556.749), titleSprite->position().y})));
+    titleSprite->runAction(bl::RepeatForever::create(
+        bl::Sequence::create(bl::RotateBy::create(1.5f, -3), bl::RotateTo::create(1.5f, 0),
+                             bl::RotateBy::create(1.5f, 3), bl::RotateTo::create(1.5f, 0))));
+
+    for (bl::Sprite* part : {bodySprite, eyesOpenSprite, eyesClosedSprite}) {
+        part->runAction(bl::RepeatForever::create(bl::Sequence::create(
+            bl::ScaleTo::create(1.5f, m_.fy * 0.99f), bl::ScaleTo::create(1.5f, m_.fy))));
+    }
+    eyesOpenSprite->runAction(bl::RepeatForever::create(bl::Sequence::create(
+        bl::DelayTime::create(3), bl::Hide::create(), bl::DelayTime::create(0.2f), bl::Show::create())));
+    eyesClosedSprite->runAction(bl::RepeatForever::create(bl::Sequence::create(
+        bl::DelayTime::create(3), bl::Show::create(), bl::DelayTime::create(0.2f), bl::Hide::create())));
+
+    playButton->runAction(bl::RepeatForever::create(bl::Sequence::create(
+        bl::DelayTime::create(0.5f), bl::EaseCircleIn::create(bl::RotateBy::create(1, 720)),
+        bl::EaseCircleIn::create(bl::RotateBy::create(1, -720)))));
+
+    for (bl::Sprite* button : {moreButton, musicButton, rateButton}) {
+        screenkit::wobbleForever(button, m_.fm, screenkit::randomPeriod(2, 4));
+    }
+}
+
+void MainScreen::addTouchListener() {
+    auto* listener = bl::EventListenerTouchOneByOne::create();
+    listener->onTouchBegan = [this](bl::Touch* touch, bl::Event*) { return onTouchBegan(touch); };
+    listener->onTouchMoved = [this](bl::Touch* touch, bl::Event*) {
+        const bl::Vec2 at = convertTouchToNodeSpace(touch);
+        bl::log("%f     %f", at.x, at.y);
+    };
+    bl::Director::instance().eventDispatcher().addEventListenerWithSceneGraphPriority(listener, this);
+}
+
+bool MainScreen::onTouchBegan(bl::Touch* touch) {
+    const bl::Vec2 at = convertTouchToNodeSpace(touch);
+    // Every check runs for the same touch; an idle more or rate button runs only its wobble.
+    if (playButton->boundingBox().containsPoint(at) && playButton->opacity() == 255) {
+        pressPlay();
+    }
+    if (moreButton->boundingBox().containsPoint(at) && moreButton->numberOfRunningActions() == 1) {
+        pressMore();
+    }
+    if (rateButton->boundingBox().containsPoint(at) && rateButton->numberOfRunningActions() == 1) {
+        pressRate();
+    }
+    if (musicButton->boundingBox().containsPoint(at)) {
+        pressMusic();
+    }
+    return true;
+}
+
+void MainScreen::pressPlay() {
+    NativeInterface::hideMoreButton();
+    screenkit::playEffect("btn_click_main.mp3");
+    // No more input reaches this screen, and the lowered opacity blocks a second press.
+    bl::Director::instance().eventDispatcher().removeAllEventListeners();
+    playButton->setOpacity(254);
+    if (bl::ParticleSystem* sparkle = bl::ParticleSystem::create("RightSel.plist")) {
+        sparkle->setPosition(playButton->position());
+        sparkle->setScale(m_.fx, m_.fy);
+        addChild(sparkle);
+    }
+    screenkit::pressPulse(playButton, m_.fy, 0.9f, 0.1f);
+    scheduleOnce([this](float) { RedirectLevel(); }, kPlayDelay, "RedirectLevel");
+}
+
+void MainScreen::pressMore() {
+    screenkit::playEffect("btn_click.mp3");
+    NativeInterface::ShowMoreAppsList();
+    screenkit::pressPulse(moreButton, m_.fm, 0.9f, 0.1f);
+}
+
+void MainScreen::pressRate() {
+    screenkit::playEffect("btn_click.mp3");
+    NativeInterface::showRatingPrompt(true);
+    screenkit::pressPulse(rateButton, m_.fm, 0.9f, 0.1f);
+}
+
+void MainScreen::pressMusic() {
+    // The click plays at the old volume; muting keeps the music running silently.
+    screenkit::playEffect("btn_click.mp3");
+    screenkit::pressPulse(musicButton, m_.fm, 0.9f, 0.1f);
+    look::LookState& look = look::state();
+    look.Sound_flag = look.Sound_flag ? 0 : 1;
+    const float volume = look.Sound_flag ? 1.0f : 0.0f;
+    bl::AudioEngine::instance().setBackgroundMusicVolume(volume);
+    bl::AudioEngine::instance().setEffectsVolume(volume);
+    musicButton->setTexture(musicPicture());
+}
+
+const char* MainScreen::musicPicture() {
+    return look::state().Sound_flag ? kMusicOn : kMusicOff;
+}
+
+void MainScreen::RedirectLevel() {
+    bl::TextureCache::instance().removeAllTextures();
+    if (bl::Scene* next = LevelScreen::createScene()) {
+        bl::Director::instance().replaceSceneWithFade(next, 0.5f);
+    }
+}

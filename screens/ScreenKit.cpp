@@ -1,0 +1,29 @@
+#include "screens/ScreenKit.h"
+
+#include "actions/Actions.h"
+#include "audio/AudioEngine.h"
+#include "base/Random.h"
+#include "core/Node.h"
+
+namespace screenkit {
+
+void playEffect(const std::string& file) {
+    bl::AudioEngine::instance().playEffect(file, false, 1.0f, 0.0f, 1.0f);
+}
+
+void wobbleForever(bl::Node* button, float scale, float wait) {
+    button->runAction(bl::RepeatForever::create(bl::Sequence::create(
+        bl::SkewBy::create(0.2f, 0, 2), bl::SkewBy::create(0.2f, 0, -2), bl::DelayTime::create(wait),
+        bl::ScaleTo::create(0.1f, scale * 1.05f), bl::ScaleTo::create(0.1f, scale))));
+}
+
+float randomPeriod(float base, float span) {
+    return base + span * bl::Random::shared().unit();
+}
+
+void pressPulse(bl::Node* button, float scale, float factor, float halfTime) {
+    button->runAction(bl::Sequence::create(bl::ScaleTo::create(halfTime, scale * factor),
+                                           bl::ScaleTo::create(halfTime, scale)));
+}
+
+} // namespace screenkit

@@ -1,0 +1,49 @@
+#pragma once
+// Small pieces every shell screen shares: building a screen's scene, the
+// button click sound and the idle wobble of the menu buttons.
+
+#include "core/Scene.h"
+
+#include <string>
+
+namespace bl {
+class Node;
+}
+
+namespace screenkit {
+
+/// A scene holding a new screen layer as its only child; null when the layer does not build.
+template <class Screen> bl::Scene* createScreenScene() {
+    bl::Scene* scene = bl::Scene::create();
+    Screen* screen = Screen::create();
+    if (!scene || !screen) {
+        return nullptr;
+    }
+    scene->addChild(screen);
+    return scene;
+}
+
+/// A layer subclass made, initialised and autoreleased; null when init fails.
+template <class Screen> Screen* createScreen() {
+    auto* screen = new Screen();
+    if (!screen->init()) {
+        delete screen;
+        return nullptr;
+    }
+    screen->autorelease();
+    return screen;
+}
+
+/// Plays a button sound once, at the effects volume.
+void playEffect(const std::string& file);
+
+/// Forever: nod the y-skew by 2 degrees and back in 0.4 s, wait, then pulse to 105 % of the scale and back.
+void wobbleForever(bl::Node* button, float scale, float wait);
+
+/// A random period of base + span * r, with r the next random number over 2^32.
+float randomPeriod(float base, float span);
+
+/// Scales the node to factor * scale and back to scale, each half taking halfTime.
+void pressPulse(bl::Node* button, float scale, float factor, float halfTime);
+
+} // namespace screenkit

@@ -1,0 +1,151 @@
+#include "screens/LevelScreen.h"
+
+#include "ShellFixture.h"
+#include "screens/MainScreen.h"
+#include "screens/StudioRegistry.h"
+#include "sprite/Sprite.h"
+
+namespace {
+
+using shelltest::ShellTest;
+
+// Stands in for a studio: a scene whose one layer reports the studio's name.
+template <const char* Name> class FakeStudio : public bl::Layer {
+  public:
+    static int built;
+    static bl::Scene* createScene() {
+        ++built;
+        bl::Scene* scene = bl::Scene::create();
+        auto* layer = new FakeStudio();
+        layer->init();
+        layer->autorelease();
+        scene->addChild(layer);
+        return scene;
+    }
+    const char* typeName() const override { return Name; }
+};
+template <const char* Name> int FakeStudio<Name>::built = 0;
+
+constexpr char kMakeUp[] = "MakeUpView";
+constexpr char kDressup[] = "DressupView";
+using FakeMakeUp = FakeStudio<kMakeUp>;
+using FakeDressup = FakeStudio<kDressup>;
+
+constexpr double kDressupButton[2] = {168.586, 924.333};
+constexpr double kMakeupButton[2] = {317.516, 352.407};
+constexpr double kHomeButton[2] = {733, 992};
+
+class ModeSelection : public ShellTest {
+  protected:
+    void SetUp() override {
+        ShellTest::SetUp();
+        savedMakeUp = studioFactory(kMakeUp);
+        savedDressup = studioFactory(kDressup);
+        registerStudioFactory(kMakeUp, &FakeMakeUp::createScene);
+        registerStudioFactory(kDressup, &FakeDressup::createScene);
+        FakeMakeUp::built = FakeDressup::built = 0;
+    }
+    void TearDown() override {
+        registerStudioFactory(kMakeUp, savedMakeUp);
+        registerStudioFactory(kDressup, savedDressup);
+        ShellTest::TearDown();
+    }
+    void start() {
+        run(LevelScreen::createScene());
+        level = screen<LevelScreen>();
+        ASSERT_NE(level, nullptr);
+    }
+
+    StudioFactory savedMakeUp = nullptr;
+    StudioFactory savedDressup = nullptr;
+    LevelScreen* level = nullptr;
+};
+
+TEST_F(ModeSelection, LaysOutOnATallPhoneAndSettlesTheStudioButtonsToTheHorizontalFactor) {
+    bl::Director::instance().setWinSize({1080, 1920});
+    start();
+    const float fx = 1.40625f, fy = 1.875f;
+    EXPECT_TRUE(logged("w=1080.000000  w=1920.000000"));
+    EXPECT_EQ(level->dressupButton->position(), bl::Vec2(float(168.586 * fx), float(924.333 * fy)));
+    EXPECT_EQ(level->dressupButton->scaleY(), fy);
+    EXPECT_EQ(level->homeButton->scaleX(), fy);
+    EXPECT_EQ(level->faceSprite->localZOrder(), 1);
+    wait(0.55);
+    EXPECT_FLOAT_EQ(level->dressupButton->scaleX(), fx);
+    EXPECT_FLOAT_EQ(level->dressupButton->scaleY(), fx);
+    EXPECT_FLOAT_EQ(level->makeupButton->scaleY(), fx);
+}
+
+TEST_F(ModeSelection, OneStudioChoicePerVisit) {
+    start();
+    tap(kMakeupButton[0], kMakeupButton[1]);
+    tap(kDressupButton[0], kDressupButton[1]);
+    tap(kHomeButton[0], kHomeButton[1]);
+    EXPECT_TRUE(level->makeupChosen);
+    EXPECT_FALSE(level->dressupChosen);
+    EXPECT_EQ(effectsOf("btn_click.mp3"), 1u);
+    wait(0.9);
+    EXPECT_EQ(runningScreen(), "LevelScreen");
+    wait(0.5);
+    EXPECT_EQ(runningScreen(), "MakeUpView");
+    EXPECT_EQ(FakeMakeUp::built, 1);
+    EXPECT_EQ(FakeDressup::built, 0);
+}
+
+TEST_F(ModeSelection, DressupOpensAfterTheSparkleAndPurgesTheTextures) {
+    start();
+    tap(kDressupButton[0], kDressupButton[1]);
+    wait(1.5);
+    EXPECT_EQ(runningScreen(), "DressupView");
+    EXPECT_EQ(bl::TextureCache::instance().textureForKey("option_screen_1-01.jpg"), nullptr);
+}
+
+TEST_F(ModeSelection, HomeFadesToTheMainMenuAtOnce) {
+    start();
+    tap(kHomeButton[0], kHomeButton[1]);
+    wait(0.3);
+    EXPECT_EQ(runningScreen(), "MainScreen");
+    EXPECT_EQ(FakeMakeUp::built + FakeDressup::built, 0);
+}
+
+TEST_F(ModeSelection, AMissingStudioSparklesThenStaysAndTakesTapsAgain) {
+    registerStudioFactory(kMakeUp, nullptr);
+    start();
+    tap(kMakeupButton[0], kMakeupButton[1]);
+    wait(1.5);
+    EXPECT_EQ(runningScreen(), "LevelScreen");
+    EXPECT_TRUE(logged("MakeUpView is not available"));
+    tap(kDressupButton[0], kDressupButton[1]);
+    wait(1.5);
+    EXPECT_EQ(runningScreen(), "DressupView");
+}
+
+TEST_F(ModeSelection, TheBackKeyDoesNothing) {
+    start();
+    bl::Director::instance().eventDispatcher().dispatchKey(bl::KeyCode::Back, true);
+    bl::Director::instance().eventDispatcher().dispatchKey(bl::KeyCode::Back, false);
+    wait(1);
+    EXPECT_EQ(runningScreen(), "LevelScreen");
+    EXPECT_FALSE(bl::Director::instance().hasEnded());
+}
+
+TEST_F(ModeSelection, EachVisitDrawsNewRandomPeriods) {
+    start();
+    auto firstPulse = [this](bl::Sprite* button) {
+        for (int f = 0; f < 10 * 60; ++f) {
+            frame();
+            if (button->scaleX() > 1.0f) {
+                return f;
+            }
+        }
+        return -1;
+    };
+    const int first = firstPulse(level->homeButton);
+    bl::Director::instance().reset();
+    start();
+    const int second = firstPulse(level->homeButton);
+    EXPECT_GE(first, int(2.4 * 60) - 1);
+    EXPECT_NE(first, second);
+}
+
+} // namespace
