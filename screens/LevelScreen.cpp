@@ -8,7 +8,6 @@
 #include "events/EventListenerKeyboard.h"
 #include "events/EventListenerTouchOneByOne.h"
 #include "events/Touch.h"
-#include "particles/ParticleSystem.h"
 #include "platform/NativeInterface.h"
 #include "render/TextureCache.h"
 #include "screens/MainScreen.h"
@@ -43,40 +42,28 @@ bool LevelScreen::init() {
     return true;
 }
 
-bl::Sprite* LevelScreen::addSprite(const char* file, const char* name, bl::Vec2 position, int z) {
-    bl::Sprite* sprite = bl::Sprite::create(file);
-    sprite->setPosition(position);
-    sprite->setName(name);
-    addChild(sprite, z);
-    return sprite;
-}
-
-void LevelScreen::addParticles(const char* file, bl::Vec2 position, float scaleX, float scaleY) {
-    if (bl::ParticleSystem* particles = bl::ParticleSystem::create(file)) {
-        particles->setPosition(position);
-        particles->setScale(scaleX, scaleY);
-        addChild(particles);
-    }
-}
-
 void LevelScreen::addBackdrop() {
-    addSprite("option_screen_1-01.jpg", "background", m_.centre(), -2)->setScale(m_.fx, m_.fy);
-    addParticles("bg_sparkle.plist", m_.centre(), m_.fx, m_.fy);
-    addParticles("bg.plist", m_.centre(), m_.fx, m_.fy);
-    addParticles("option_screen.plist", m_.point(168, 925), m_.fx, m_.fx);
-    addParticles("option_screen.plist", m_.point(317, 325), m_.fx, m_.fx);
+    screenkit::addSprite(this, "option_screen_1-01.jpg", "background", m_.centre(), -2)
+        ->setScale(m_.fx, m_.fy);
+    screenkit::addParticles(this, "bg_sparkle.plist", m_.centre(), m_.fx, m_.fy);
+    screenkit::addParticles(this, "bg.plist", m_.centre(), m_.fx, m_.fy);
+    screenkit::addParticles(this, "option_screen.plist", m_.point(168, 925), m_.fx, m_.fx);
+    screenkit::addParticles(this, "option_screen.plist", m_.point(317, 325), m_.fx, m_.fx);
 }
 
 void LevelScreen::addButtons() {
-    dressupButton = addSprite("btn_option_dressup.png", "dressupButton", m_.point(168.586, 924.333));
-    makeupButton = addSprite("btn_option_makeup.png", "makeupButton", m_.point(317.516, 352.407));
+    dressupButton =
+        screenkit::addSprite(this, "btn_option_dressup.png", "dressupButton", m_.point(168.586, 924.333));
+    makeupButton =
+        screenkit::addSprite(this, "btn_option_makeup.png", "makeupButton", m_.point(317.516, 352.407));
     for (bl::Sprite* button : {dressupButton, makeupButton}) {
         button->setScale(m_.fx, m_.fy);
         button->runAction(bl::ScaleTo::create(0.5f, m_.fx));
     }
-    homeButton = addSprite("btn_option_home.png", "homeButton", m_.point(733, 992));
+    homeButton = screenkit::addSprite(this, "btn_option_home.png", "homeButton", m_.point(733, 992));
     homeButton->setScale(m_.fy);
-    faceSprite = addSprite("option_char_face.png", "faceSprite", m_.point(88.161, 673.065), 1);
+    faceSprite =
+        screenkit::addSprite(this, "option_char_face.png", "faceSprite", m_.point(88.161, 673.065), 1);
     faceSprite->setScale(m_.fx, m_.fy);
 }
 
@@ -132,11 +119,7 @@ void LevelScreen::chooseStudio(bl::Sprite* button, bool& chosen) {
     bl::Director::instance().eventDispatcher().removeAllEventListeners();
     screenkit::playEffect("btn_click.mp3");
     screenkit::pressPulse(button, m_.fx, 0.9f, 0.5f);
-    if (bl::ParticleSystem* sparkle = bl::ParticleSystem::create("RightSel.plist")) {
-        sparkle->setPosition(button->position());
-        sparkle->setScale(m_.fx, m_.fy);
-        addChild(sparkle);
-    }
+    screenkit::addParticles(this, "RightSel.plist", button->position(), m_.fx, m_.fy);
     chosen = true;
     scheduleOnce([this](float) { RedirectLevel(); }, kStudioDelay, "RedirectLevel");
 }

@@ -40,8 +40,6 @@ class LevelScreen : public bl::Layer {
     void addButtons();
     void startIdleAnimations();
     void addListeners();
-    bl::Sprite* addSprite(const char* file, const char* name, bl::Vec2 position, int z = 0);
-    void addParticles(const char* file, bl::Vec2 position, float scaleX, float scaleY);
 
     bool onTouchBegan(bl::Touch* touch);
     void pressHome();

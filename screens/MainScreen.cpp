@@ -9,7 +9,6 @@
 #include "events/EventListenerTouchOneByOne.h"
 #include "events/Touch.h"
 #include "look/LookState.h"
-#include "particles/ParticleSystem.h"
 #include "platform/NativeInterface.h"
 #include "render/TextureCache.h"
 #include "screens/LevelScreen.h"
@@ -53,33 +52,22 @@ void MainScreen::onEnter() {
     bl::AudioEngine::instance().playBackgroundMusic("quillaby.mp3", true);
 }
 
-bl::Sprite* MainScreen::addSprite(const char* file, const char* name, bl::Vec2 position, float scale, int z) {
-    bl::Sprite* sprite = bl::Sprite::create(file);
-    sprite->setPosition(position);
+bl::Sprite* MainScreen::addScaledSprite(const char* file, const char* name, bl::Vec2 position, float scale,
+                                        int z) {
+    bl::Sprite* sprite = screenkit::addSprite(this, file, name, position, z);
     sprite->setScale(scale);
-    sprite->setName(name);
-    addChild(sprite, z);
     return sprite;
 }
 
-void MainScreen::addParticles(const char* file, bl::Vec2 position) {
-    if (bl::ParticleSystem* particles = bl::ParticleSystem::create(file)) {
-        particles->setPosition(position);
-        particles->setScale(m_.fx, m_.fy);
-        addChild(particles);
-    }
-}
-
 void MainScreen::addBackdrop() {
-    bl::Sprite* background = addSprite("default_bg-01.jpg", "background", m_.centre(), 1);
-    background->setScale(m_.fx, m_.fy);
-    addParticles("bg_sparkle.plist", m_.centre());
+    screenkit::addSprite(this, "default_bg-01.jpg", "background", m_.centre())->setScale(m_.fx, m_.fy);
+    screenkit::addParticles(this, "bg_sparkle.plist", m_.centre(), m_.fx, m_.fy);
 
-    titleSprite = addSprite("default_title.png", "titleSprite", {}, m_.fx);
+    titleSprite = addScaledSprite("default_title.png", "titleSprite", {}, m_.fx);
     titleSprite->setAnchorPoint({0.5f, 1.0f});
     titleSprite->setPosition(-titleSprite->contentSize().width, m_.H + 35);
 
-    addParticles("bg.plist", m_.centre());
+    screenkit::addParticles(this, "bg.plist", m_.centre(), m_.fx, m_.fy);
 }
 
 void MainScreen::addDoll() {
@@ -97,18 +85,20 @@ void MainScreen::addDoll() {
     bodySprite->setScale(m_.fy);
     characterLayer->addChild(bodySprite, 1);
 
-    eyesOpenSprite = addSprite("default_char_eye_open.png", "eyesOpenSprite", feet, m_.fy, 1);
+    eyesOpenSprite = addScaledSprite("default_char_eye_open.png", "eyesOpenSprite", feet, m_.fy, 1);
     eyesOpenSprite->setAnchorPoint({0.5f, 0});
-    eyesClosedSprite = addSprite("default_char_eye_close.png", "eyesClosedSprite", feet, m_.fy, 1);
+    eyesClosedSprite = addScaledSprite("default_char_eye_close.png", "eyesClosedSprite", feet, m_.fy, 1);
     eyesClosedSprite->setAnchorPoint({0.5f, 0});
     eyesClosedSprite->setVisible(false);
 }
 
 void MainScreen::addButtons() {
-    playButton = addSprite("default_btn_play_normal.png", "playButton", m_.point(550, 470.306), m_.fy);
-    rateButton = addSprite("default_btn_rate_normal.png", "rateButton", m_.point(590.02, 61.101), m_.fm);
-    musicButton = addSprite(musicPicture(), "musicButton", m_.point(705.561, 61.101), m_.fm);
-    moreButton = addSprite("default_btn_more_normal.png", "moreButton", m_.point(372.02, 61.101), m_.fm);
+    playButton = addScaledSprite("default_btn_play_normal.png", "playButton", m_.point(550, 470.306), m_.fy);
+    rateButton =
+        addScaledSprite("default_btn_rate_normal.png", "rateButton", m_.point(590.02, 61.101), m_.fm);
+    musicButton = addScaledSprite(musicPicture(), "musicButton", m_.point(705.561, 61.101), m_.fm);
+    moreButton =
+        addScaledSprite("default_btn_more_normal.png", "moreButton", m_.point(372.02, 61.101), m_.fm);
 }
 
 void MainScreen::startIdleAnimations() {
@@ -170,11 +160,7 @@ void MainScreen::pressPlay() {
     // No more input reaches this screen, and the lowered opacity blocks a second press.
     bl::Director::instance().eventDispatcher().removeAllEventListeners();
     playButton->setOpacity(254);
-    if (bl::ParticleSystem* sparkle = bl::ParticleSystem::create("RightSel.plist")) {
-        sparkle->setPosition(playButton->position());
-        sparkle->setScale(m_.fx, m_.fy);
-        addChild(sparkle);
-    }
+    screenkit::addParticles(this, "RightSel.plist", playButton->position(), m_.fx, m_.fy);
     screenkit::pressPulse(playButton, m_.fy, 0.9f, 0.1f);
     scheduleOnce([this](float) { RedirectLevel(); }, kPlayDelay, "RedirectLevel");
 }

@@ -46,8 +46,8 @@ class MainScreen : public bl::Layer {
     void addButtons();
     void startIdleAnimations();
     void addTouchListener();
-    bl::Sprite* addSprite(const char* file, const char* name, bl::Vec2 position, float scale, int z = 0);
-    void addParticles(const char* file, bl::Vec2 position);
+    bl::Sprite* addScaledSprite(const char* file, const char* name, bl::Vec2 position, float scale,
+                                int z = 0);
 
     bool onTouchBegan(bl::Touch* touch);
     void pressPlay();

@@ -4,8 +4,29 @@
 #include "audio/AudioEngine.h"
 #include "base/Random.h"
 #include "core/Node.h"
+#include "particles/ParticleSystem.h"
+#include "sprite/Sprite.h"
 
 namespace screenkit {
+
+bl::Sprite* addSprite(bl::Node* parent, const char* file, const char* name, bl::Vec2 position, int z) {
+    bl::Sprite* sprite = bl::Sprite::create(file);
+    sprite->setPosition(position);
+    sprite->setName(name);
+    parent->addChild(sprite, z);
+    return sprite;
+}
+
+bl::ParticleSystem* addParticles(bl::Node* parent, const char* file, bl::Vec2 position, float scaleX,
+                                 float scaleY) {
+    bl::ParticleSystem* particles = bl::ParticleSystem::create(file);
+    if (particles) {
+        particles->setPosition(position);
+        particles->setScale(scaleX, scaleY);
+        parent->addChild(particles);
+    }
+    return particles;
+}
 
 void playEffect(const std::string& file) {
     bl::AudioEngine::instance().playEffect(file, false, 1.0f, 0.0f, 1.0f);

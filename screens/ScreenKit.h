@@ -8,7 +8,10 @@
 
 namespace bl {
 class Node;
-}
+class ParticleSystem;
+class Sprite;
+struct Vec2;
+} // namespace bl
 
 namespace screenkit {
 
@@ -33,6 +36,14 @@ template <class Screen> Screen* createScreen() {
     screen->autorelease();
     return screen;
 }
+
+/// Adds a named sprite of a picture file at a window point.
+bl::Sprite* addSprite(bl::Node* parent, const char* file, const char* name, bl::Vec2 position, int z = 0);
+
+/// Adds a particle system at a window point with its x and y scales; null (logged by the engine) when
+/// the file does not load.
+bl::ParticleSystem* addParticles(bl::Node* parent, const char* file, bl::Vec2 position, float scaleX,
+                                 float scaleY);
 
 /// Plays a button sound once, at the effects volume.
 void playEffect(const std::string& file);

@@ -27,11 +27,7 @@ bool testSplash::init() {
     }
     metrics_ = WindowMetrics::forSize(bl::Director::instance().winSize());
 
-    bl::Sprite* picture = bl::Sprite::create("Default~ipad.png");
-    picture->setPosition(metrics_.centre());
-    picture->setScale(metrics_.fy);
-    picture->setName("picture");
-    addChild(picture);
+    screenkit::addSprite(this, "Default~ipad.png", "picture", metrics_.centre())->setScale(metrics_.fy);
 
     bl::Label* caption = bl::Label::createWithSystemFont("Loading...", "Arial", 50, {0, 0},
                                                          bl::TextHAlignment::Left, bl::TextVAlignment::Top);
