@@ -51,6 +51,10 @@ void Director::replaceScene(Scene* scene) {
         runWithScene(scene);
         return;
     }
+    if (scene == running_) {
+        logf(LogLevel::Warning, "replaceScene: the scene is already running");
+        return;
+    }
     cancelFade();
     scene->retain();
     if (pending_) {
@@ -64,7 +68,7 @@ void Director::replaceSceneWithFade(Scene* scene, float duration, Color3B color)
         logf(LogLevel::Warning, "replaceSceneWithFade: no scene");
         return;
     }
-    if (duration <= 0 || (!running_ && !pending_ && !fade_)) {
+    if (duration <= 0 || (!running_ && !pending_ && !fade_) || scene == running_) {
         replaceScene(scene);
         return;
     }

@@ -5,6 +5,7 @@
 
 #include "base/Math.h"
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -102,7 +103,7 @@ class Director {
     bool isDisplayStatsEnabled() const { return displayStats_; }
     void setDisplayStats(bool enabled) { displayStats_ = enabled; }
 
-    /// Asks the host to end the game.
+    /// Asks the host to end the game (any thread).
     void end() { ended_ = true; }
     bool hasEnded() const { return ended_; }
     /// For tests and shutdown: exits and drops the scenes, listeners, timers, actions and queued tasks,
@@ -151,7 +152,7 @@ class Director {
     std::vector<std::function<void()>> mainThreadQueue_;
     FrameDrawer frameDrawer_;
     bool displayStats_ = false;
-    bool ended_ = false;
+    std::atomic<bool> ended_ = false;
 };
 
 } // namespace bl
