@@ -13,6 +13,7 @@
 #include <SDL2/SDL.h>
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <utility>
 
@@ -257,7 +258,9 @@ std::unique_ptr<GLView::Surface> openHeadless(Size size, const GLContextAttrs& a
         logf(LogLevel::Error, "cannot create a headless OpenGL ES 2 context (error 0x%04x)", eglGetError());
         return nullptr;
     }
-    if (pbufferConfig) {
+    // BRISOLANE_HEADLESS_FBO=1 skips the pbuffer, for drivers whose pbuffers misbehave.
+    const char* forceFbo = std::getenv("BRISOLANE_HEADLESS_FBO");
+    if (pbufferConfig && !(forceFbo && std::strcmp(forceFbo, "1") == 0)) {
         const EGLint pbufferAttrs[] = {EGL_WIDTH, surface->width, EGL_HEIGHT, surface->height, EGL_NONE};
         surface->pbuffer = eglCreatePbufferSurface(surface->display, config, pbufferAttrs);
     }

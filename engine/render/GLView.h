@@ -21,6 +21,8 @@ class GLView : public Ref {
     /// A window of the given size (scaled down to fit the screen) with a GLES2 context; null on failure.
     static GLView* createWindow(const std::string& title, Size size, const GLContextAttrs& attrs);
     /// A headless context of the given size (EGL surfaceless or pbuffer on Mesa); null on failure.
+    /// It draws into a pbuffer, or into an offscreen framebuffer when the driver has no pbuffer or
+    /// the environment sets BRISOLANE_HEADLESS_FBO=1.
     static GLView* createHeadless(Size size, const GLContextAttrs& attrs);
     /// A 768x1024 window with the default context attributes.
     static GLView* create(const std::string& name);

@@ -1,0 +1,129 @@
+// The windowed view, on a private X server (Xvfb) started for the test, so it
+// runs without a display. Each case runs in a child process that owns its server.
+
+#include "core/Scene.h"
+#include "render/GLView.h"
+#include "render/LayerColor.h"
+#include "render/RenderTexture.h"
+#include "render/Renderer.h"
+
+#include <csignal>
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace {
+
+using namespace bl;
+
+// An Xvfb server on a display number it picks itself; stopped on destruction.
+class PrivateXServer {
+  public:
+    PrivateXServer() {
+        int fds[2];
+        if (::pipe(fds) != 0) {
+            return;
+        }
+        std::string fd = std::to_string(fds[1]);
+        const char* argv[] = {"Xvfb",        "-displayfd", fd.c_str(), "-screen", "0",
+                              "1024x768x24", "-nolisten",  "tcp",      nullptr};
+        if (::posix_spawnp(&pid_, "Xvfb", nullptr, nullptr, const_cast<char**>(argv), environ) != 0) {
+            pid_ = 0;
+        }
+        ::close(fds[1]);
+        char number[16] = {};
+        ssize_t n = pid_ ? ::read(fds[0], number, sizeof number - 1) : 0;
+        ::close(fds[0]);
+        if (n > 0) {
+            display_ = ":" + std::string(number, static_cast<size_t>(n - (number[n - 1] == '\n' ? 1 : 0)));
+        }
+    }
+    ~PrivateXServer() {
+        if (pid_ > 0) {
+            ::kill(pid_, SIGTERM);
+            ::waitpid(pid_, nullptr, 0);
+        }
+    }
+    const std::string& display() const { return display_; }
+
+  private:
+    pid_t pid_ = 0;
+    std::string display_;
+};
+
+// 0 when drawn as expected, 2 no window, 3 wrong size, 4 wrong pixels.
+int drawInAWindow(const PrivateXServer& server) {
+    if (server.display().empty()) {
+        return 2;
+    }
+    ::setenv("DISPLAY", server.display().c_str(), 1);
+    GLView* view = GLView::createWindow("Brisolane test", {768, 1024}, GLContextAttrs{});
+    if (!view) {
+        return 2;
+    }
+    Size size = view->frameSize();
+    // The 1024-pixel-high window does not fit a 768-pixel-high screen: it is scaled down.
+    if (view->isHeadless() || size.height >= 768 || size.width / size.height != 0.75f) {
+        return 3;
+    }
+    Scene* scene = Scene::create();
+    LayerColor* square = LayerColor::create({255, 128, 0, 255}, 50, 50);
+    square->setPosition(10, 10);
+    scene->addChild(square);
+    view->renderer().drawFrame(scene);
+    std::vector<uint8_t> inside = view->readPixels({20, 20, 1, 1});
+    std::vector<uint8_t> outside = view->readPixels({100, 100, 1, 1});
+    view->swapBuffers();
+    bool ok = inside[0] == 255 && inside[1] == 128 && inside[2] == 0 && outside[0] == 0;
+    return ok ? 0 : 4;
+}
+
+// Runs in the child: the server must be gone before the child exits, or it keeps the test's pipe open.
+[[noreturn]] void drawInAWindowOnAPrivateServer() {
+    int code = 0;
+    {
+        PrivateXServer server;
+        code = drawInAWindow(server);
+    }
+    std::_Exit(code);
+}
+
+TEST(RenderWindow, WindowedViewScalesToTheScreenAndDraws) {
+    if (std::system("command -v Xvfb > /dev/null 2>&1") != 0) {
+        GTEST_SKIP() << "Xvfb is not installed";
+    }
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(drawInAWindowOnAPrivateServer(), ::testing::ExitedWithCode(0), "");
+}
+
+// 0 when the offscreen framebuffer and a render texture draw as expected, 2 no view, 4 wrong pixels.
+[[noreturn]] void drawHeadlessWithoutPbuffer() {
+    ::setenv("BRISOLANE_HEADLESS_FBO", "1", 1);
+    GLView* view = GLView::createHeadless({64, 32}, GLContextAttrs{});
+    if (!view) {
+        std::_Exit(2);
+    }
+    Scene* scene = Scene::create();
+    LayerColor* square = LayerColor::create({0, 255, 0, 255}, 16, 16);
+    scene->addChild(square);
+    RenderTexture* target = RenderTexture::create(8, 8);
+    target->render(scene);
+    view->renderer().drawFrame(scene);
+    std::vector<uint8_t> inside = view->readPixels({4, 4, 1, 1});
+    std::vector<uint8_t> outside = view->readPixels({40, 20, 1, 1});
+    Image drawn = target->readImage();
+    bool ok = inside[1] == 255 && outside[1] == 0 && drawn.pixels()[1] == 255;
+    std::_Exit(ok ? 0 : 4);
+}
+
+TEST(RenderWindow, HeadlessViewDrawsIntoAnOffscreenFramebufferWithoutAPbuffer) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(drawHeadlessWithoutPbuffer(), ::testing::ExitedWithCode(0), "offscreen framebuffer");
+}
+
+} // namespace
