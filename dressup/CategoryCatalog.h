@@ -63,10 +63,10 @@ struct Category {
     int tagBase;     // a thumbnail's tag is tagBase + item number
     int acceptFirst; // window of tags a tap accepts for this category
     int acceptLast;
-    int guardPage;       // page that must stand on screen for a tap to count, 0 for none
-    double firstYFactor; // first thumbnail at scroll content height × this factor
-    float step;          // design points between thumbnails, upwards
-    float panelHeight;   // inner container height in panel units
+    int guardPage;     // page that must stand on screen for a tap to count, 0 for none
+    int firstYDivisor; // first thumbnail at scroll content height ÷ this
+    float step;        // design points between thumbnails, upwards
+    float panelHeight; // inner container height in panel units
     const char* thumbArrayName;
     ThumbGlobal thumbGlobal;
 

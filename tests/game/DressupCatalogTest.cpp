@@ -28,7 +28,7 @@ TEST(DressupCatalog, EveryThumbnailTagNamesItsOwnCategoryAndNoOther) {
 TEST(DressupCatalog, HighestThumbnailFitsInsideItsPanel) {
     constexpr double unit = 130, contentHeight = 3.7 * unit;
     for (const auto& c : categories()) {
-        double top = contentHeight * c.firstYFactor + (c.thumbCount() - 1) * double(c.step);
+        double top = contentHeight / c.firstYDivisor + (c.thumbCount() - 1) * double(c.step);
         EXPECT_LT(top, c.panelHeight * unit) << c.name;
     }
 }

@@ -1,0 +1,569 @@
+#include "dressup/DressupView.h"
+
+#include "actions/Actions.h"
+#include "audio/AudioEngine.h"
+#include "core/Director.h"
+#include "core/Scene.h"
+#include "events/EventDispatcher.h"
+#include "events/EventListenerKeyboard.h"
+#include "events/EventListenerTouchOneByOne.h"
+#include "events/Touch.h"
+#include "look/LookState.h"
+#include "particles/ParticleSystem.h"
+#include "platform/NativeInterface.h"
+#include "render/TextureCache.h"
+#include "sprite/AnimationCache.h"
+#include "sprite/Sprite.h"
+#include "tint/HueManger.h"
+#include "ui/Button.h"
+#include "ui/ScrollView.h"
+#include "ui/Slider.h"
+
+#include <algorithm>
+#include <string>
+
+using namespace dressup;
+
+namespace {
+
+constexpr const char* kClick = "btn_click.mp3";
+constexpr const char* kArrival = "particle.mp3";
+constexpr float kChoiceSeconds = 0.5f; // flight, application and the hold on the next choice
+constexpr float kPageSlideSeconds = 0.5f;
+constexpr float kArrowLockSeconds = 1.0f;
+constexpr float kPanelScrollSeconds = 1.5f;
+constexpr float kAwayX = 5000;        // window x where a page that left waits
+constexpr float kWaitingPageX = 3000; // window x of the page not shown at entry
+constexpr uint8_t kArrowBright = 255;
+constexpr uint8_t kArrowDim = 150;
+constexpr uint8_t kArrowLive = 200; // an arrow reacts from this opacity up
+constexpr double kPanelUnit = 130;
+constexpr double kScrollUnits = 3.7;
+
+void playEffect(const char* file) {
+    bl::AudioEngine::instance().playEffect(file, false, 1, 0, 1);
+}
+
+float hueAngle(float percent) {
+    return percent / 100.0f * 360.0f;
+}
+
+bl::Action* wobble() {
+    return bl::RepeatForever::create(
+        bl::Sequence::create({bl::RotateBy::create(0.5f, -20), bl::RotateBy::create(0.5f, 20),
+                              bl::RotateBy::create(0.5f, 20), bl::RotateBy::create(0.5f, -20)}));
+}
+
+std::string indexedName(const char* array, size_t index) {
+    return std::string(array) + "[" + std::to_string(index) + "]";
+}
+
+} // namespace
+
+bl::Scene* DressupView::createScene() {
+    bl::Scene* scene = bl::Scene::create();
+    if (DressupView* view = create()) {
+        scene->addChild(view);
+    }
+    return scene;
+}
+
+DressupView* DressupView::create() {
+    auto* view = new DressupView();
+    if (!view->init()) {
+        delete view;
+        return nullptr;
+    }
+    view->autorelease();
+    return view;
+}
+
+DressupView::~DressupView() {
+    // The next studio may already have published its own; only ours go.
+    look::LookState& s = look::state();
+    if (hand_ != nullptr && s.Hand == hand_) {
+        s.Hand = nullptr;
+    }
+    auto forget = [](auto& published, const std::vector<bl::Button*>& ours) {
+        for (bl::Button*& entry : published) {
+            if (std::find(ours.begin(), ours.end(), entry) != ours.end()) {
+                entry = nullptr;
+            }
+        }
+    };
+    forget(s.ThumbHair, thumbs_[slot(CategoryId::Hair)]);
+    forget(s.EarringThumb, thumbs_[slot(CategoryId::Earrings)]);
+    forget(s.NecklaceThumb, thumbs_[slot(CategoryId::Necklace)]);
+}
+
+bool DressupView::init() {
+    if (!bl::Layer::init()) {
+        return false;
+    }
+    NativeInterface::GASetScreen("DressupView");
+    currentPage_ = 1;
+
+    // Each studio starts with only its own pictures loaded.
+    bl::TextureCache::instance().removeAllTextures();
+    bl::TextureCache::instance().removeUnusedTextures();
+    bl::AnimationCache::destroyInstance();
+
+    metrics_ = WindowMetrics::forSize(bl::Director::instance().winSize());
+    rig_.addBackground(this, metrics_);
+    addTitleAndSparkles();
+    rig_.addLayers(this, metrics_);
+    addPanelsAndPages();
+    addTouchListener();
+    addThumbnails();
+    toolbar_.build(this, metrics_);
+    addSlider();
+    toolbar_.setControls(controls());
+    rig_.tintAtEntry();
+    openDressAtEntry();
+
+    // The back key does nothing in the studio.
+    auto* keys = bl::EventListenerKeyboard::create();
+    keys->onKeyReleased = [](bl::KeyCode, bl::Event*) {};
+    bl::Director::instance().eventDispatcher().addEventListenerWithSceneGraphPriority(keys, this);
+
+    currentCategory_ = CategoryId::Dress;
+    dimArrows();
+    scheduleUpdate();
+    return true;
+}
+
+void DressupView::addTitleAndSparkles() {
+    titleSprite_ = bl::Sprite::create("default_title.png");
+    titleSprite_->setName("titleSprite");
+    titleSprite_->setPosition(metrics_.point(155.875, 926.278));
+    titleSprite_->setScale(metrics_.fx / 1.5f);
+    addChild(titleSprite_, 0);
+    titleSprite_->setVisible(false);
+
+    for (const char* file : {"bg_sparkle.plist", "bg.plist"}) {
+        bl::ParticleSystem* sparkle = bl::ParticleSystem::create(file);
+        sparkle->setPosition(metrics_.centre());
+        addChild(sparkle, 0);
+        sparkle->setScale(metrics_.fx, metrics_.fy);
+    }
+}
+
+void DressupView::addPanelsAndPages() {
+    sidePanelLayer_ = bl::Layer::create();
+    sidePanelLayer_->setName("sidePanelLayer");
+    addChild(sidePanelLayer_, 30);
+
+    bottomPanelSprite_ = bl::Sprite::create("option_panel_bottom.png");
+    bottomPanelSprite_->setName("bottomPanelSprite");
+    bottomPanelSprite_->setPosition({metrics_.W * 0.5f, metrics_.y(87)});
+    addChild(bottomPanelSprite_, 30);
+    bottomPanelSprite_->setScale(metrics_.fx, metrics_.fy);
+
+    sidePanelSprite_ = bl::Sprite::create("side_panel.png");
+    sidePanelSprite_->setName("sidePanelSprite");
+    sidePanelSprite_->setPosition(metrics_.point(702, 574));
+    sidePanelLayer_->addChild(sidePanelSprite_);
+    sidePanelSprite_->setScale(metrics_.fy);
+
+    categoryPage1_ = bl::Layer::create();
+    categoryPage1_->setName("categoryPage1");
+    categoryPage2_ = bl::Layer::create();
+    categoryPage2_->setName("categoryPage2");
+    for (bl::Node* page : {categoryPage1_, categoryPage2_}) {
+        addChild(page, 30);
+        page->setPosition({kWaitingPageX, 0});
+    }
+    categoryPage1_->setPosition({0, 0});
+
+    float buttonScale = static_cast<float>(0.8 * metrics_.fx);
+    for (const Category& c : categories()) {
+        bl::Sprite* button = bl::Sprite::create(c.buttonPicture);
+        button->setName(indexedName("categoryButtons", slot(c.id)));
+        button->setPosition(metrics_.point(c.buttonX, kCategoryButtonY));
+        button->setScale(buttonScale);
+        page(c.page)->addChild(button);
+        categoryButtons_[slot(c.id)] = button;
+    }
+
+    float arrowScale = static_cast<float>(0.9 * metrics_.fx);
+    pageNextArrow_ = bl::Sprite::create("btn_game_next_normal.png");
+    pageNextArrow_->setName("pageNextArrow");
+    pageNextArrow_->setPosition(metrics_.point(723, 159));
+    addChild(pageNextArrow_, 30);
+    pageNextArrow_->setScale(arrowScale);
+
+    pagePrevArrow_ = bl::Sprite::create("btn_game_next_normal.png");
+    pagePrevArrow_->setName("pagePrevArrow");
+    pagePrevArrow_->setPosition(metrics_.point(45, 159));
+    addChild(pagePrevArrow_, 30);
+    pagePrevArrow_->setScale(arrowScale);
+    pagePrevArrow_->setRotation(180);
+}
+
+void DressupView::addTouchListener() {
+    auto* listener = bl::EventListenerTouchOneByOne::create();
+    listener->onTouchBegan = [this](bl::Touch* touch, bl::Event*) { return onTouchBegan(touch); };
+    // Moves and ends are claimed and ignored.
+    listener->onTouchMoved = [](bl::Touch*, bl::Event*) {};
+    listener->onTouchEnded = [](bl::Touch*, bl::Event*) {};
+    bl::Director::instance().eventDispatcher().addEventListenerWithSceneGraphPriority(listener, this);
+}
+
+void DressupView::addThumbnails() {
+    panelUnitHeight_ = metrics_.y(kPanelUnit);
+    bl::Size content(sidePanelSprite_->contentSize().width * metrics_.fx,
+                     static_cast<float>(panelUnitHeight_ * kScrollUnits));
+    thumbScroll_ = bl::ScrollView::create();
+    thumbScroll_->setName("thumbScroll");
+    thumbScroll_->setContentSize(content);
+    thumbScroll_->setAnchorPoint({0.5f, 0.5f});
+    thumbScroll_->setPosition(
+        {sidePanelSprite_->position().x + 5 * metrics_.fx, sidePanelSprite_->position().y});
+    thumbScroll_->setDirection(bl::ScrollView::Direction::Vertical);
+    bl::ScrollView::setKeyboardFocusNavigationEnabled(false);
+    sidePanelLayer_->addChild(thumbScroll_, 200);
+
+    look::LookState& s = look::state();
+    for (const Category& c : categories()) {
+        std::vector<bl::Button*>& list = thumbs_[slot(c.id)];
+        float y = content.height / c.firstYDivisor;
+        for (int n = c.firstItem; n <= c.lastItem; ++n) {
+            std::string picture = DollRig::pictureName(c.thumbPattern, n);
+            bl::Button* thumb = bl::Button::create(picture, picture, picture);
+            list.push_back(thumb);
+            switch (c.thumbGlobal) {
+            case ThumbGlobal::Hair:
+                s.ThumbHair[n] = thumb;
+                break;
+            case ThumbGlobal::Earring:
+                s.EarringThumb[n] = thumb;
+                break;
+            case ThumbGlobal::Necklace:
+                s.NecklaceThumb[n] = thumb;
+                break;
+            case ThumbGlobal::None:
+                break;
+            }
+            // The global arrays are indexed by the item number, the studio's own by order.
+            thumb->setName(
+                indexedName(c.thumbArrayName, c.thumbGlobal == ThumbGlobal::None ? list.size() - 1 : n));
+            thumb->setPosition({content.width * 0.5f, y});
+            thumb->addClickEventListener([this](bl::Ref* sender) { onOptionButtonCallback(sender); });
+            thumb->setTag(c.tagBase + n);
+            thumb->setScale(0);
+            thumbScroll_->addChild(thumb, 100);
+            y += c.step * metrics_.fy;
+        }
+    }
+}
+
+void DressupView::addSlider() {
+    hueSlider_ = bl::Slider::create();
+    hueSlider_->setName("hueSlider");
+    hueSlider_->loadBarTexture("hue_slider.png");
+    hueSlider_->loadProgressBarTexture("hue_slider.png");
+    hueSlider_->loadSlidBallTextures("hue_slider_scroll_btn_normal.png", "hue_slider_scroll_btn_normal.png",
+                                     "hue_slider_scroll_btn_normal.png");
+    hueSlider_->setPosition(metrics_.point(55.409, 582));
+    hueSlider_->addEventListener(
+        [this](bl::Ref* sender, bl::SliderEventType type) { sliderEvent(sender, type); });
+    addChild(hueSlider_, 30);
+    hueSlider_->setRotation(90);
+    hueSlider_->setScale(metrics_.fx);
+    hueSlider_->setPercent(static_cast<int>(look::state().DressPercent));
+
+    look::LookState& s = look::state();
+    if (!s.HandDisplay) {
+        return;
+    }
+    bl::Sprite* hand = bl::Sprite::create("hand.png");
+    hand->setName("Hand");
+    s.Hand = hand;
+    hand_ = hand;
+    hand->setScale(metrics_.fx);
+    hand->setAnchorPoint({0.5f, 1.0f});
+    bl::Rect box = hueSlider_->boundingBox();
+    hand->setPosition({box.maxX(), box.maxY()});
+    addChild(hand, 30);
+    hand->runAction(bl::RepeatForever::create(
+        bl::Sequence::create({bl::MoveBy::create(0.5f, {0, 20}), bl::MoveBy::create(0.5f, {0, -20})})));
+}
+
+void DressupView::openDressAtEntry() {
+    const Category& dress = category(CategoryId::Dress);
+    showThumbnails(dress);
+    categoryButtons_[slot(CategoryId::Dress)]->runAction(wobble());
+}
+
+studio::Controls DressupView::controls() const {
+    return {.panels = {pageNextArrow_, pagePrevArrow_, hueSlider_, categoryPage1_, categoryPage2_,
+                       bottomPanelSprite_},
+            .sidePanel = sidePanelLayer_,
+            .sidePanelReturns = {},
+            .title = titleSprite_,
+            .blinking =
+                [&] {
+                    std::vector<bl::Node*> all = rig_.eyeLayers(BlinkRole::OpenEye);
+                    for (bl::Node* closed : rig_.eyeLayers(BlinkRole::ClosedEye)) {
+                        all.push_back(closed);
+                    }
+                    return all;
+                }(),
+            .openEyes = rig_.eyeLayers(BlinkRole::OpenEye),
+            .closedEyes = rig_.eyeLayers(BlinkRole::ClosedEye)};
+}
+
+bl::Node* DressupView::page(int number) const {
+    switch (number) {
+    case 1:
+        return categoryPage1_;
+    case 2:
+        return categoryPage2_;
+    default:
+        return nullptr;
+    }
+}
+
+bool DressupView::pageOnScreen(int number) const {
+    return page(number)->position().x == 0;
+}
+
+void DressupView::update(float) {
+    dimArrows();
+}
+
+void DressupView::dimArrows() {
+    pagePrevArrow_->setOpacity(pageOnScreen(1) ? kArrowDim : kArrowBright);
+    pageNextArrow_->setOpacity(pageOnScreen(2) ? kArrowDim : kArrowBright);
+}
+
+bool DressupView::onTouchBegan(bl::Touch* touch) {
+    bl::Vec2 at = convertTouchToNodeSpace(touch);
+    auto arrowsIdle = [this] {
+        return pageNextArrow_->numberOfRunningActions() == 0 && pagePrevArrow_->numberOfRunningActions() == 0;
+    };
+    if (pageNextArrow_->boundingBox().containsPoint(at) && pageNextArrow_->opacity() >= kArrowLive &&
+        arrowsIdle()) {
+        turnPage(+1);
+    }
+    if (pagePrevArrow_->boundingBox().containsPoint(at) && pagePrevArrow_->opacity() >= kArrowLive &&
+        arrowsIdle()) {
+        turnPage(-1);
+    }
+    for (const Category& c : categories()) {
+        if (categoryButtons_[slot(c.id)]->boundingBox().containsPoint(at) && pageOnScreen(c.page) &&
+            bottomPanelSprite_->isVisible()) {
+            openCategory(c);
+        }
+    }
+    return true;
+}
+
+void DressupView::turnPage(int step) {
+    int leaving = currentPage_;
+    int coming = currentPage_ + step;
+    if (page(coming) == nullptr) {
+        return; // only two pages exist
+    }
+    bool next = step > 0;
+    look::LookState& s = look::state();
+    if (next && s.HandDisplay) {
+        if (s.Hand != nullptr) {
+            s.Hand->setVisible(false);
+        }
+        s.HandDisplay = 0;
+    }
+    hueSlider_->setVisible(false);
+    sidePanelLayer_->setVisible(false);
+    playEffect(kClick);
+
+    bl::Sprite* arrow = next ? pageNextArrow_ : pagePrevArrow_;
+    // The lock: while this runs neither arrow reacts.
+    auto lock = [&] { arrow->runAction(bl::MoveBy::create(kArrowLockSeconds, {0, 0})); };
+    auto pulse = [&] {
+        arrow->runAction(bl::Sequence::create(
+            {bl::ScaleTo::create(0.5f, 0.9f * metrics_.fx), bl::ScaleTo::create(0.5f, metrics_.fx)}));
+    };
+    if (next) {
+        lock();
+    }
+    currentPage_ = coming;
+    pulse();
+    if (!next) {
+        lock();
+    }
+    page(leaving)->runAction(bl::MoveTo::create(kPageSlideSeconds, {next ? -kAwayX : kAwayX, 0}));
+    page(coming)->runAction(bl::EaseBackInOut::create(bl::MoveTo::create(kPageSlideSeconds, {0, 0})));
+}
+
+void DressupView::openCategory(const Category& c) {
+    hueSlider_->setVisible(true);
+    sidePanelLayer_->setVisible(true);
+    currentCategory_ = c.id;
+    bl::Sprite* touched = categoryButtons_[slot(c.id)];
+    touched->setLocalZOrder(50);
+    for (bl::Sprite* button : categoryButtons_) {
+        button->stopAllActions();
+        button->setRotation(0);
+    }
+    touched->runAction(wobble());
+    hueSlider_->setPercent(static_cast<int>(*c.percent));
+    playEffect(kClick);
+    showThumbnails(c);
+}
+
+void DressupView::showThumbnails(const Category& c) {
+    HideAllscrolls();
+    for (bl::Button* thumb : thumbs_[slot(c.id)]) {
+        thumb->setScale(metrics_.fx);
+    }
+    thumbScroll_->setInnerContainerSize(
+        {sidePanelSprite_->contentSize().width * metrics_.fx, panelUnitHeight_ * c.panelHeight});
+    thumbScroll_->scrollToBottom(kPanelScrollSeconds, true);
+}
+
+void DressupView::HideAllscrolls() {
+    for (const std::vector<bl::Button*>& list : thumbs_) {
+        for (bl::Button* thumb : list) {
+            thumb->setScale(0);
+        }
+    }
+}
+
+void DressupView::onOptionButtonCallback(bl::Ref* sender) {
+    int tag = static_cast<bl::Node*>(sender)->tag();
+    const Category* c = categoryForTag(tag);
+    if (c != nullptr && !applyBusy_ && (c->guardPage == 0 || pageOnScreen(c->guardPage))) {
+        int n = tag - c->tagBase;
+        *c->item = n;
+        if (!c->removable()) {
+            MoveParticle();
+            scheduleOnce([this](float) { ApplyItem(); }, kChoiceSeconds, "ApplyItem");
+        } else if (n >= 1) {
+            MoveItem();
+            scheduleOnce([this](float) { ApplyItem(); }, kChoiceSeconds, "ApplyItem");
+        } else {
+            hueSlider_->setVisible(false);
+            rig_.removeAccessory(c->layer);
+        }
+    }
+    // Every tap, also an ignored one, holds off the next choice.
+    applyBusy_ = true;
+    scheduleOnce([this](float) { ApplyEnable(); }, kChoiceSeconds, "ApplyEnable");
+}
+
+void DressupView::ApplyEnable() {
+    applyBusy_ = false;
+}
+
+void DressupView::MoveParticle() {
+    const Category& c = category(currentCategory_);
+    bl::ParticleSystem* sparkle = bl::ParticleSystem::create(kFlightParticle);
+    sidePanelLayer_->addChild(sparkle);
+    sparkle->setScale(metrics_.fx, metrics_.fy);
+    sparkle->setPosition(thumbScroll_->touchBeganPosition());
+    if (!c.removable()) {
+        sparkle->runAction(bl::Sequence::create(
+            {bl::MoveTo::create(kChoiceSeconds, metrics_.point(c.flightTarget.x, c.flightTarget.y)),
+             bl::Hide::create()}));
+    }
+}
+
+void DressupView::MoveItem() {
+    const Category& c = category(currentCategory_);
+    bl::Sprite* copy = bl::Sprite::createWithSpriteFrameName(DollRig::pictureName(c.picture, *c.item));
+    look::LookState& s = look::state();
+    s.huemanger1 = HueManger::create();
+    copy->setProgramState(s.huemanger1->getHueGLProgramState(hueAngle(*c.percent)));
+    copy->setPosition(thumbScroll_->touchBeganPosition());
+    sidePanelLayer_->addChild(copy);
+    copy->setScale(0);
+    copy->runAction(
+        bl::Sequence::create({bl::Spawn::create({bl::ScaleTo::create(kChoiceSeconds, metrics_.fy),
+                                                 bl::MoveTo::create(kChoiceSeconds, metrics_.centre())}),
+                              bl::RemoveSelf::create()}));
+}
+
+void DressupView::ApplyItem() {
+    // The open category is applied, which is the tapped one unless the player switched meanwhile.
+    const Category& c = category(currentCategory_);
+    look::LookState& s = look::state();
+    int n = *c.item;
+    switch (c.apply) {
+    case ApplyRule::Dress:
+        rig_.wearDress(n);
+        ToolCompleteParticle();
+        s.TopNo = 0;
+        s.BottomNo = 0;
+        break;
+    case ApplyRule::Top:
+        s.DressNo = 0;
+        rig_.wearTop(n);
+        ToolCompleteParticle();
+        break;
+    case ApplyRule::Bottom:
+        s.DressNo = 0;
+        rig_.wearBottom(n);
+        ToolCompleteParticle();
+        break;
+    case ApplyRule::Accessory:
+        if (n != 0) {
+            hueSlider_->setVisible(true);
+            ToolCompleteParticle();
+            rig_.wearAccessory(c.layer, c.picture, n);
+        } else {
+            rig_.removeAccessory(c.layer);
+            hueSlider_->setVisible(false);
+        }
+        break;
+    case ApplyRule::Hair:
+        ToolCompleteParticle();
+        rig_.wearHair(n);
+        break;
+    case ApplyRule::Background:
+        ToolCompleteParticle();
+        rig_.showBackground(n);
+        break;
+    }
+    applyBusy_ = false;
+}
+
+void DressupView::ToolCompleteParticle() {
+    const Category& c = category(currentCategory_);
+    playEffect(kArrival);
+    auto burst = [&](bl::Vec2 design) {
+        bl::ParticleSystem* sparkle = bl::ParticleSystem::create(c.arrival.file);
+        sparkle->setPosition(metrics_.centre());
+        addChild(sparkle, 0);
+        sparkle->setScale(metrics_.fx, metrics_.fy);
+        sparkle->setPosition(metrics_.point(design.x, design.y));
+    };
+    burst(c.arrivalPoint(*c.item));
+    if (c.hasSecondArrival) {
+        burst(c.secondArrival);
+    }
+}
+
+void DressupView::sliderEvent(bl::Ref*, bl::SliderEventType type) {
+    look::LookState& s = look::state();
+    if (s.HandDisplay) {
+        if (s.Hand != nullptr) {
+            s.Hand->setVisible(false);
+        }
+        s.HandDisplay = 0;
+    }
+    if (type != bl::SliderEventType::PercentChanged) {
+        return;
+    }
+    s.huemanger1 = HueManger::create();
+    const Category& c = category(currentCategory_);
+    if (c.tintOnlyWhenShown && rig_.sprite(c.layer)->opacity() == 0) {
+        return; // a removed accessory keeps its colour
+    }
+    int percent = hueSlider_->percent();
+    *c.percent = static_cast<float>(percent);
+    float angle = hueAngle(static_cast<float>(percent));
+    for (DollLayer layer : c.tintLayers) {
+        rig_.sprite(layer)->setProgramState(s.huemanger1->getHueGLProgramState(angle));
+    }
+}

@@ -1,0 +1,140 @@
+#include "studio/Showcase.h"
+
+#include "base/Log.h"
+#include "core/Director.h"
+#include "core/Node.h"
+#include "core/Scene.h"
+#include "look/LookState.h"
+#include "platform/MessageBox.h"
+#include "platform/NativeInterface.h"
+#include "render/RenderTexture.h"
+#include "sprite/Sprite.h"
+
+#include <string>
+
+namespace studio {
+
+namespace {
+
+constexpr const char* kWriteFailed =
+    "There is some problem in downloading the Image. Please try after some time.";
+
+// The hand hint takes part only while it is still wanted.
+bl::Node* shownHand() {
+    const look::LookState& s = look::state();
+    return s.HandDisplay && s.Hand != nullptr ? s.Hand : nullptr;
+}
+
+void setVisible(const std::vector<bl::Node*>& nodes, bool visible) {
+    for (bl::Node* node : nodes) {
+        node->setVisible(visible);
+    }
+}
+
+} // namespace
+
+void Showcase::setup(const WindowMetrics& metrics, Controls controls, std::vector<bl::Node*> toolbarItems,
+                     bl::Node* previewToggle) {
+    metrics_ = metrics;
+    controls_ = std::move(controls);
+    toolbarItems_ = std::move(toolbarItems);
+    previewToggle_ = previewToggle;
+}
+
+void Showcase::setPreview(bool on) {
+    if (on) {
+        hide(false);
+    } else {
+        showAgain(false, false);
+    }
+}
+
+void Showcase::save() {
+    takePicture(Handover::Gallery);
+}
+
+void Showcase::share() {
+    takePicture(Handover::Share);
+}
+
+void Showcase::hide(bool forPicture) {
+    if (forPicture) {
+        previewToggle_->setVisible(false);
+    }
+    setVisible(toolbarItems_, false);
+    setVisible(controls_.panels, false);
+    controls_.sidePanel->setVisible(false);
+    if (bl::Node* hand = shownHand()) {
+        hand->setVisible(false);
+    }
+}
+
+void Showcase::showAgain(bool forPicture, bool sidePanelAlways) {
+    if (forPicture) {
+        previewToggle_->setVisible(true);
+    }
+    setVisible(toolbarItems_, true);
+    setVisible(controls_.panels, true);
+    if (sidePanelAlways || !controls_.sidePanelReturns || controls_.sidePanelReturns()) {
+        controls_.sidePanel->setVisible(true);
+    }
+    if (bl::Node* hand = shownHand()) {
+        hand->setVisible(true);
+    }
+}
+
+void Showcase::holdEyesOpen() {
+    for (bl::Node* eye : controls_.blinking) {
+        eye->pause();
+    }
+    setVisible(controls_.openEyes, true);
+    setVisible(controls_.closedEyes, false);
+}
+
+void Showcase::resumeBlink() {
+    for (bl::Node* eye : controls_.blinking) {
+        eye->resume();
+    }
+}
+
+void Showcase::takePicture(Handover handover) {
+    bool sharing = handover == Handover::Share;
+    bl::RenderTexture* target =
+        bl::RenderTexture::create(static_cast<int>(metrics_.W), static_cast<int>(metrics_.H));
+    if (target == nullptr) {
+        bl::logf(bl::LogLevel::Error, "No capture target for the picture");
+        bl::MessageBox::show("", kWriteFailed);
+        return;
+    }
+    hide(true);
+    controls_.title->setVisible(true);
+    if (sharing) {
+        holdEyesOpen();
+    }
+    target->render(bl::Director::instance().runningScene());
+    controls_.title->setVisible(false);
+    showAgain(true, sharing);
+    if (sharing) {
+        resumeBlink();
+    }
+    // The engine keeps the target alive until this has run, then lets it go. Nothing of the
+    // studio is captured: the studio may be gone by the time the file is written.
+    target->saveToFile(kPictureFile, bl::ImageFormat::Jpeg, true,
+                       [handover](bl::RenderTexture*, bool ok, const std::string& fullPath) {
+                           if (!ok) {
+                               bl::logf(bl::LogLevel::Error, "Could not write the picture %s",
+                                        fullPath.c_str());
+                               bl::MessageBox::show("", kWriteFailed);
+                               return;
+                           }
+                           bl::log("Image finally saved…");
+                           bl::log("filepath : %s", fullPath.c_str());
+                           if (handover == Handover::Gallery) {
+                               NativeInterface::SaveImageToGallery();
+                           } else {
+                               NativeInterface::OpenShareActivityWithScore(0);
+                           }
+                       });
+}
+
+} // namespace studio

@@ -1,0 +1,49 @@
+#pragma once
+// Preview, save and share of a studio: preview hides the controls until it is
+// switched off; save and share draw the doll with the title, without the
+// controls, into "my_image.jpg" and hand it to the host's gallery or share.
+
+#include "app/WindowMetrics.h"
+#include "studio/Controls.h"
+
+#include <vector>
+
+namespace bl {
+class Node;
+} // namespace bl
+
+namespace studio {
+
+/// Name of the picture in the writable folder; the host reads it from there.
+inline constexpr const char* kPictureFile = "my_image.jpg";
+
+class Showcase {
+  public:
+    /// The studio's controls, the toolbar items that preview hides, and the preview toggle,
+    /// which only pictures hide.
+    void setup(const WindowMetrics& metrics, Controls controls, std::vector<bl::Node*> toolbarItems,
+               bl::Node* previewToggle);
+
+    /// Hides the controls (on) or shows them again (off).
+    void setPreview(bool on);
+    /// Draws the picture and, once its file is written, hands it to the gallery.
+    void save();
+    /// Draws the picture with the eyes held open and, once its file is written, starts sharing.
+    void share();
+
+  private:
+    enum class Handover { Gallery, Share };
+
+    void takePicture(Handover handover);
+    void hide(bool forPicture);
+    void showAgain(bool forPicture, bool sidePanelAlways);
+    void holdEyesOpen();
+    void resumeBlink();
+
+    WindowMetrics metrics_;
+    Controls controls_;
+    std::vector<bl::Node*> toolbarItems_;
+    bl::Node* previewToggle_ = nullptr;
+};
+
+} // namespace studio
