@@ -1,0 +1,129 @@
+#include "DesktopServices.h"
+
+#include "ResourceExtractor.h"
+#include "base/Log.h"
+#include "platform/NativeInterface.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+extern char** environ;
+
+namespace host {
+
+namespace {
+
+// Opens a file with the system's opener (no shell involved); false when there is none.
+bool openWithSystem(const std::filesystem::path& file) {
+    const std::string program = "xdg-open";
+    const std::string path = file.string();
+    char* argv[] = {const_cast<char*>(program.c_str()), const_cast<char*>(path.c_str()), nullptr};
+    pid_t child = 0;
+    if (posix_spawnp(&child, program.c_str(), nullptr, nullptr, argv, environ) != 0) {
+        return false;
+    }
+    int status = 0;
+    return waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+void record(AnalyticsLog& log, const std::string& event, const AnalyticsLog::Fields& fields = {}) {
+    if (!log.append(event, fields)) {
+        bl::logf(bl::LogLevel::Warning, "analytics: cannot write %s", log.file().c_str());
+    }
+}
+
+} // namespace
+
+DesktopServices::DesktopServices(DataFolders folders, std::filesystem::path packDir, bool interactive)
+    : folders_(std::move(folders)), packDir_(std::move(packDir)), gallery_(folders_.gallery),
+      analytics_(std::make_shared<AnalyticsLog>(folders_.analytics)), dialogs_(interactive) {}
+
+std::string DesktopServices::cachePath() {
+    std::string path = folders_.cache.string();
+    while (path.size() > 1 && path.back() == '/') {
+        path.pop_back();
+    }
+    return path;
+}
+
+void DesktopServices::unzipResources(const std::string& password) {
+    worker_.post([this, password] {
+        const ResourceExtractor extractor(packDir_ / kArchiveName, folders_.cache);
+        const ExtractionResult result = extractor.extract(password, &worker_.stopping());
+        if (result.ok) {
+            bl::logf(bl::LogLevel::Info, "resources: %s", result.message.c_str());
+        } else {
+            bl::logf(bl::LogLevel::Error, "resources: extraction failed: %s", result.message.c_str());
+        }
+        if (!worker_.stopping()) {
+            NativeInterface::nativeUnzipCallBack(result.ok);
+        }
+    });
+}
+
+void DesktopServices::hideMoreButton() {
+    moreButtonHidden_ = true;
+    bl::logf(bl::LogLevel::Info, "more games: button hidden");
+}
+
+void DesktopServices::showMoreButton(int32_t) {
+    dialogs_.run("more games", [](Dialogs& dialogs) {
+        if (dialogs.parentalGate()) {
+            dialogs.choose("More games",
+                           "Brisolane is the only game from its makers so far.\n"
+                           "New games will be listed here when they come out.",
+                           {"OK"});
+        }
+    });
+}
+
+void DesktopServices::saveImageToLibrary() {
+    worker_.post([this] {
+        const GalleryResult result = gallery_.add(snapshot());
+        if (result.ok) {
+            bl::logf(bl::LogLevel::Info, "gallery: picture saved as %s", result.file.c_str());
+        } else {
+            bl::logf(bl::LogLevel::Error, "gallery: %s", result.message.c_str());
+        }
+        NativeInterface::nativeImageDownloaded(result.ok);
+    });
+}
+
+void DesktopServices::openShareActivityWithScore(int64_t) {
+    const std::filesystem::path picture = snapshot();
+    bl::logf(bl::LogLevel::Info, "share: the picture is at %s", picture.c_str());
+    dialogs_.run("share", [picture](Dialogs& dialogs) {
+        if (dialogs.parentalGate() && !openWithSystem(picture)) {
+            bl::logf(bl::LogLevel::Warning, "share: no system picture opener; the picture is at %s",
+                     picture.c_str());
+        }
+    });
+}
+
+void DesktopServices::initAnalytics() { record(*analytics_, "init"); }
+
+void DesktopServices::setUserProperty(const std::string& name, const std::string& value) {
+    record(*analytics_, "user_property", {{"name", name}, {"value", value}});
+}
+
+void DesktopServices::setCurrentScreen(const std::string& name, const std::string& screenClass) {
+    record(*analytics_, "screen", {{"name", name}, {"class", screenClass}});
+}
+
+void DesktopServices::initRatingPrompt() { bl::logf(bl::LogLevel::Info, "rating prompt: ready"); }
+
+void DesktopServices::showRatingPrompt(bool) {
+    dialogs_.run("rating prompt", [analytics = analytics_](Dialogs& dialogs) {
+        if (!dialogs.parentalGate()) {
+            return;
+        }
+        const std::vector<std::string> stars = {"5 stars", "4 stars", "3 stars", "2 stars", "1 star", "Not now"};
+        const int chosen = dialogs.choose("Rate Brisolane", "Do you like Brisolane? Tell us with a few stars.", stars);
+        if (chosen >= 0 && chosen < 5) {
+            record(*analytics, "rating", {{"stars", std::to_string(5 - chosen)}});
+            dialogs.choose("Rate Brisolane", "Thank you!", {"OK"});
+        }
+    });
+}
+
+} // namespace host

@@ -1,0 +1,59 @@
+#pragma once
+// The desktop host's services, for real and all on this machine: the cache
+// folder, extraction of the pack's resource archive on a worker thread, the
+// gallery, sharing through the system's picture opener, more games and the
+// rating prompt as native dialogs, and a local analytics log.
+
+#include "AnalyticsLog.h"
+#include "DataFolders.h"
+#include "Dialogs.h"
+#include "Gallery.h"
+#include "WorkerThread.h"
+#include "platform/HostServices.h"
+
+#include <atomic>
+#include <filesystem>
+#include <memory>
+
+namespace host {
+
+class DesktopServices : public HostServices {
+  public:
+    /// Name of the resource archive in the pack folder.
+    static constexpr const char* kArchiveName = "Resources.zip";
+    /// Name of the snapshot the game writes into its writable folder.
+    static constexpr const char* kSnapshotName = "my_image.jpg";
+
+    /// interactive: a person is at the window, so dialogs and the picture opener may show.
+    DesktopServices(DataFolders folders, std::filesystem::path packDir, bool interactive);
+
+    std::string cachePath() override;
+    void unzipResources(const std::string& password) override;
+    void hideMoreButton() override;
+    void showMoreButton(int32_t which) override;
+    void saveImageToLibrary() override;
+    void openShareActivityWithScore(int64_t score) override;
+    void initAnalytics() override;
+    void setUserProperty(const std::string& name, const std::string& value) override;
+    void setCurrentScreen(const std::string& name, const std::string& screenClass) override;
+    void initRatingPrompt() override;
+    void showRatingPrompt(bool forced) override;
+
+    /// Waits until the extractions and gallery copies asked for so far are done (tests).
+    void waitUntilIdle() { worker_.waitUntilIdle(); }
+    /// True while the game wants the more-games button hidden.
+    bool moreButtonHidden() const { return moreButtonHidden_; }
+
+  private:
+    std::filesystem::path snapshot() const { return folders_.writable / kSnapshotName; }
+
+    DataFolders folders_;
+    std::filesystem::path packDir_;
+    Gallery gallery_;
+    std::shared_ptr<AnalyticsLog> analytics_; // shared with dialog threads that may outlive this
+    Dialogs dialogs_;
+    std::atomic<bool> moreButtonHidden_{false};
+    WorkerThread worker_; // last: stopped and joined before the rest goes
+};
+
+} // namespace host
