@@ -23,7 +23,9 @@ double secondsNow() {
     return duration<double>(steady_clock::now().time_since_epoch()).count();
 }
 
-bool isBackKey(SDL_Keycode key) { return key == SDLK_ESCAPE || key == SDLK_BACKSPACE || key == SDLK_AC_BACK; }
+bool isBackKey(SDL_Keycode key) {
+    return key == SDLK_ESCAPE || key == SDLK_BACKSPACE || key == SDLK_AC_BACK;
+}
 
 // A mouse position (window points, origin top left) as a drawable pixel with the origin at the bottom left.
 bl::Vec2 mouseToPixel(GameSession& session, int x, int y) {
@@ -84,24 +86,27 @@ bool DesktopHost::handleWindowEvents(GameSession& session) {
             break;
         case SDL_MOUSEBUTTONDOWN:
             if (event.button.button == SDL_BUTTON_LEFT) {
-                session.touchAtPixel(TouchPhase::Began, mouseToPixel(session, event.button.x, event.button.y));
+                session.touchAtPixel(TouchPhase::Began,
+                                     mouseToPixel(session, event.button.x, event.button.y));
             }
             break;
         case SDL_MOUSEMOTION:
             if (event.motion.state & SDL_BUTTON_LMASK) {
-                session.touchAtPixel(TouchPhase::Moved, mouseToPixel(session, event.motion.x, event.motion.y));
+                session.touchAtPixel(TouchPhase::Moved,
+                                     mouseToPixel(session, event.motion.x, event.motion.y));
             }
             break;
         case SDL_MOUSEBUTTONUP:
             if (event.button.button == SDL_BUTTON_LEFT) {
-                session.touchAtPixel(TouchPhase::Ended, mouseToPixel(session, event.button.x, event.button.y));
+                session.touchAtPixel(TouchPhase::Ended,
+                                     mouseToPixel(session, event.button.x, event.button.y));
             }
             break;
         case SDL_KEYDOWN:
         case SDL_KEYUP:
             if (isBackKey(event.key.keysym.sym) && !event.key.repeat) {
                 bl::Director::instance().eventDispatcher().dispatchKey(bl::KeyCode::Back,
-                                                                      event.type == SDL_KEYDOWN);
+                                                                       event.type == SDL_KEYDOWN);
             }
             break;
         default:

@@ -100,7 +100,9 @@ void DesktopServices::openShareActivityWithScore(int64_t) {
     });
 }
 
-void DesktopServices::initAnalytics() { record(*analytics_, "init"); }
+void DesktopServices::initAnalytics() {
+    record(*analytics_, "init");
+}
 
 void DesktopServices::setUserProperty(const std::string& name, const std::string& value) {
     record(*analytics_, "user_property", {{"name", name}, {"value", value}});
@@ -110,15 +112,19 @@ void DesktopServices::setCurrentScreen(const std::string& name, const std::strin
     record(*analytics_, "screen", {{"name", name}, {"class", screenClass}});
 }
 
-void DesktopServices::initRatingPrompt() { bl::logf(bl::LogLevel::Info, "rating prompt: ready"); }
+void DesktopServices::initRatingPrompt() {
+    bl::logf(bl::LogLevel::Info, "rating prompt: ready");
+}
 
 void DesktopServices::showRatingPrompt(bool) {
     dialogs_.run("rating prompt", [analytics = analytics_](Dialogs& dialogs) {
         if (!dialogs.parentalGate()) {
             return;
         }
-        const std::vector<std::string> stars = {"5 stars", "4 stars", "3 stars", "2 stars", "1 star", "Not now"};
-        const int chosen = dialogs.choose("Rate Brisolane", "Do you like Brisolane? Tell us with a few stars.", stars);
+        const std::vector<std::string> stars = {"5 stars", "4 stars", "3 stars",
+                                                "2 stars", "1 star",  "Not now"};
+        const int chosen =
+            dialogs.choose("Rate Brisolane", "Do you like Brisolane? Tell us with a few stars.", stars);
         if (chosen >= 0 && chosen < 5) {
             record(*analytics, "rating", {{"stars", std::to_string(5 - chosen)}});
             dialogs.choose("Rate Brisolane", "Thank you!", {"OK"});

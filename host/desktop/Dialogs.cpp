@@ -40,13 +40,14 @@ bool Dialogs::parentalGate() {
     return passed;
 }
 
-int Dialogs::choose(const std::string& title, const std::string& text, const std::vector<std::string>& buttons) {
+int Dialogs::choose(const std::string& title, const std::string& text,
+                    const std::vector<std::string>& buttons) {
     std::vector<SDL_MessageBoxButtonData> data;
     for (size_t i = 0; i < buttons.size(); ++i) {
         data.push_back({0, int(i), buttons[i].c_str()});
     }
-    const SDL_MessageBoxData box{SDL_MESSAGEBOX_INFORMATION, nullptr, title.c_str(), text.c_str(),
-                                 int(data.size()), data.data(), nullptr};
+    const SDL_MessageBoxData box{SDL_MESSAGEBOX_INFORMATION, nullptr,     title.c_str(), text.c_str(),
+                                 int(data.size()),           data.data(), nullptr};
     int pressed = -1;
     if (SDL_ShowMessageBox(&box, &pressed) != 0) {
         bl::logf(bl::LogLevel::Error, "cannot show the dialog \"%s\": %s", title.c_str(), SDL_GetError());

@@ -3,4 +3,6 @@
 #include "DesktopMain.h"
 #include "app/HostEntry.h"
 
-int main(int argc, char** argv) { return host::desktopMain(argc, argv, brisolaneHostEntry); }
+int main(int argc, char** argv) {
+    return host::desktopMain(argc, argv, brisolaneHostEntry);
+}

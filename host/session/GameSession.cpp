@@ -28,7 +28,9 @@ constexpr float kDesignHeight = 1024;
 constexpr int kFingerId = 0;
 
 // Sends a host callback from a thread of its own, as a real host would.
-void fromHostThread(const std::function<void()>& callback) { std::thread(callback).join(); }
+void fromHostThread(const std::function<void()>& callback) {
+    std::thread(callback).join();
+}
 
 std::string folderWithSlash(const std::filesystem::path& folder) {
     std::string text = folder.string();
@@ -109,7 +111,9 @@ bool GameSession::start(const std::function<void()>& entry) {
     return true;
 }
 
-void GameSession::step() { bl::Director::instance().mainLoop(); }
+void GameSession::step() {
+    bl::Director::instance().mainLoop();
+}
 
 void GameSession::present() {
     if (bl::Director::instance().isAnimating()) {
@@ -152,9 +156,13 @@ void GameSession::enterForeground() {
     }
 }
 
-bool GameSession::gameEnded() const { return bl::Director::instance().hasEnded(); }
+bool GameSession::gameEnded() const {
+    return bl::Director::instance().hasEnded();
+}
 
-bl::GLView* GameSession::view() const { return bl::GLView::current(); }
+bl::GLView* GameSession::view() const {
+    return bl::GLView::current();
+}
 
 void GameSession::touch(TouchPhase phase, float designX, float designY) {
     const bl::Size size = view()->frameSize();
@@ -179,12 +187,16 @@ void GameSession::hostScale(float ratio) {
     fromHostThread([ratio] { NativeInterface::getScaleRatio(ratio); });
 }
 
-std::string GameSession::runningScreen() { return runningScreenName(); }
+std::string GameSession::runningScreen() {
+    return runningScreenName();
+}
 
 bool GameSession::shot(const std::string& path, std::string& error) {
     return writeScreenshot(*view(), path, error);
 }
 
-bool GameSession::dump(const std::string& path, std::string& error) { return writeStateDump(path, error); }
+bool GameSession::dump(const std::string& path, std::string& error) {
+    return writeStateDump(path, error);
+}
 
 } // namespace host

@@ -22,7 +22,8 @@ bool writeScreenshot(bl::GLView& view, const std::string& path, std::string& err
     const std::filesystem::path file = std::filesystem::absolute(path);
     std::error_code folderError;
     std::filesystem::create_directories(file.parent_path(), folderError);
-    if (png.empty() || folderError || !bl::FileUtils::writeFileAtomically(file.string(), png.data(), png.size())) {
+    if (png.empty() || folderError ||
+        !bl::FileUtils::writeFileAtomically(file.string(), png.data(), png.size())) {
         error = "cannot write the shot to " + file.string();
         return false;
     }
