@@ -48,7 +48,8 @@ GameSession::~GameSession() {
     bl::AudioEngine::instance().shutdown();
     bl::UserDefault::destroyInstance();
     bl::MessageBox::setPresenter({});
-    bl::GLView::setCurrent(nullptr);
+    // The view stays: closing the GL driver unloads it, and its own allocations would then
+    // show as leaks of an unknown library. The process ends right after this.
 }
 
 bool GameSession::prepareFolders() {
