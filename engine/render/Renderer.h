@@ -77,9 +77,6 @@ class Renderer {
     /// Draw calls and quads of the last finished frame.
     int drawCalls() const { return lastDrawCalls_; }
     int quads() const { return lastQuads_; }
-    /// Draw calls and quads since beginFrame().
-    int frameDrawCalls() const { return drawCalls_; }
-    int frameQuads() const { return quads_; }
 
     /// Forgets cached GL state after foreign GL code ran (benchmarks, tests).
     void resetState();
