@@ -81,7 +81,8 @@ struct WindowSurface : GLView::Surface {
         if (window) {
             SDL_DestroyWindow(window);
         }
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        // SDL's video stays up: quitting it unloads the GL driver, whose own allocations would
+        // then show as leaks of an unknown library at exit.
     }
     void makeCurrent() override { SDL_GL_MakeCurrent(window, context); }
     void swapBuffers() override { SDL_GL_SwapWindow(window); }
@@ -168,7 +169,8 @@ struct HeadlessSurface : GLView::Surface {
             if (context != EGL_NO_CONTEXT) {
                 eglDestroyContext(display, context);
             }
-            eglTerminate(display);
+            // The display stays initialised: terminating it unloads the driver, whose own
+            // allocations would then show as leaks of an unknown library at exit.
         }
     }
     void makeCurrent() override { eglMakeCurrent(display, pbuffer, pbuffer, context); }

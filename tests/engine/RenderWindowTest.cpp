@@ -1,6 +1,7 @@
 // The windowed view, on a private X server (Xvfb) started for the test, so it
 // runs without a display. Each case runs in a child process that owns its server.
 
+#include "base/AutoreleasePool.h"
 #include "core/Scene.h"
 #include "render/GLView.h"
 #include "render/LayerColor.h"
@@ -80,17 +81,20 @@ int drawInAWindow(const PrivateXServer& server) {
     std::vector<uint8_t> outside = view->readPixels({100, 100, 1, 1});
     view->swapBuffers();
     bool ok = inside[0] == 255 && inside[1] == 128 && inside[2] == 0 && outside[0] == 0;
+    AutoreleasePool::instance().drain();
+    GLView::setCurrent(nullptr);
     return ok ? 0 : 4;
 }
 
-// Runs in the child: the server must be gone before the child exits, or it keeps the test's pipe open.
+// Runs in the child: the server must be gone before the child exits, or it keeps the test's pipe
+// open. The child exits normally, so the leak check sees the closed window.
 [[noreturn]] void drawInAWindowOnAPrivateServer() {
     int code = 0;
     {
         PrivateXServer server;
         code = drawInAWindow(server);
     }
-    std::_Exit(code);
+    std::exit(code);
 }
 
 TEST(RenderWindow, WindowedViewScalesToTheScreenAndDraws) {
@@ -124,6 +128,25 @@ TEST(RenderWindow, WindowedViewScalesToTheScreenAndDraws) {
 TEST(RenderWindow, HeadlessViewDrawsIntoAnOffscreenFramebufferWithoutAPbuffer) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(drawHeadlessWithoutPbuffer(), ::testing::ExitedWithCode(0), "offscreen framebuffer");
+}
+
+// Closing a view leaves the driver loaded, so the leak check at exit still knows its allocations.
+[[noreturn]] void openAndCloseHeadless() {
+    GLView* view = GLView::createHeadless({32, 32}, GLContextAttrs{});
+    if (!view) {
+        std::_Exit(2);
+    }
+    Scene* scene = Scene::create();
+    scene->addChild(LayerColor::create({0, 255, 0, 255}, 16, 16));
+    view->renderer().drawFrame(scene);
+    AutoreleasePool::instance().drain();
+    GLView::setCurrent(nullptr);
+    std::exit(GLView::current() ? 3 : 0);
+}
+
+TEST(RenderWindow, ClosingTheViewLeavesNoLeaks) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(openAndCloseHeadless(), ::testing::ExitedWithCode(0), "");
 }
 
 } // namespace
