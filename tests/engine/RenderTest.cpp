@@ -173,6 +173,36 @@ void main() {
     EXPECT_EQ(GLProgram::compileCount(), compiledBefore + 1);
 }
 
+TEST_F(Render, UniformsSetByNameReachTheShader) {
+    const char* fragment = R"(#ifdef GL_ES
+precision mediump float;
+#endif
+varying vec2 v_texCoord;
+uniform sampler2D u_texture;
+uniform vec4 u_color;
+uniform float u_scale;
+void main() {
+    gl_FragColor = u_color * u_scale * texture2D(u_texture, v_texCoord).a;
+})";
+    GLProgramState* state =
+        GLProgramState::create(GLProgram::createWithSources(GLProgram::positionTextureColorVert(), fragment));
+    ASSERT_NE(state, nullptr);
+    const float color[4] = {1.0f, 0.5f, 0.0f, 1.0f};
+    state->setUniformVec4("u_color", color);
+    state->setUniformFloat("u_scale", 0.5f);
+    Log::clear();
+    state->setUniformFloat("u_absent", 1.0f);
+    EXPECT_TRUE(logged("no active uniform 'u_absent'"));
+
+    Sprite* sprite = Sprite::create(picture("white.png", {255, 255, 255, 255}));
+    sprite->setPosition(30, 30);
+    sprite->setProgramState(state);
+    Scene* scene = Scene::create();
+    scene->addChild(sprite);
+    drawFrame(scene);
+    expectNear(pixelAt(30, 30), {128, 64, 0, 255}, 1);
+}
+
 TEST_F(Render, ShaderErrorsAreLoggedAndGiveNoProgram) {
     Log::clear();
     EXPECT_EQ(GLProgram::createWithSources(GLProgram::positionTextureColorVert(), "void main() { oops }"),
