@@ -45,7 +45,10 @@ class ActionManager {
 
     /// Steps every action of every unpaused target to game time now.
     void update(double now);
-    /// The game time of the last update.
+    /// Sets the game time that actions started from now on count from; the director calls it when a frame
+    /// starts, so what input starts counts from that frame's time.
+    void setTime(double now) { now_ = now; }
+    /// The current game time.
     double now() const { return now_; }
     /// Drops everything and sets the time back to 0.
     void reset();

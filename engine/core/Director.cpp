@@ -151,6 +151,8 @@ void Director::mainLoop() {
     lastDelta_ = nextDelta();
     time_ += lastDelta_;
     ++frameCount_;
+    scheduler_->setTime(time_);
+    actionManager_->setTime(time_);
 
     runMainThreadQueue();
     eventDispatcher_->deliverQueued(running_);

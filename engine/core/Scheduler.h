@@ -58,7 +58,10 @@ class Scheduler {
 
     /// Advances to game time now: per-frame updates, then due timers in order of their due time.
     void update(double now);
-    /// The game time of the last update.
+    /// Sets the game time that timers and updates scheduled from now on count from; the director calls it
+    /// when a frame starts, so what input starts counts from that frame's time.
+    void setTime(double now) { now_ = now; }
+    /// The current game time.
     double now() const { return now_; }
     /// Drops everything and sets the time back to 0.
     void reset();

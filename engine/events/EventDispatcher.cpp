@@ -31,7 +31,6 @@ void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* list
     listener->paused_ = false;
     listener->node_ = node;
     listener->fixedPriority_ = 0;
-    listener->order_ = ++nextOrder_;
     listeners_.emplace_back(listener);
 }
 
@@ -48,7 +47,6 @@ void EventDispatcher::addEventListenerWithFixedPriority(EventListener* listener,
     listener->paused_ = false;
     listener->node_ = nullptr;
     listener->fixedPriority_ = priority;
-    listener->order_ = ++nextOrder_;
     listeners_.emplace_back(listener);
 }
 

@@ -101,7 +101,6 @@ class EventDispatcher {
 
     std::vector<RefPtr<EventListener>> listeners_; // in order of adding
     std::vector<ActiveTouch> touches_;
-    unsigned long nextOrder_ = 0;
     bool enabled_ = true;
     bool delivering_ = false;
 

@@ -37,7 +37,6 @@ class EventListener : public Ref {
     bool paused_ = false;
     Node* node_ = nullptr;
     int fixedPriority_ = 0;
-    unsigned long order_ = 0; // order of adding
 };
 
 } // namespace bl

@@ -229,3 +229,37 @@ TEST_F(DirectorLoop, AnimationIntervalSetsTheFixedStep) {
 
 } // namespace
 } // namespace bl::test
+
+namespace bl::test {
+namespace {
+
+TEST_F(DirectorLoop, WhatInputOrTimersStartCountsFromThatFramesTime) {
+    Node* node = Node::create();
+    scene->addChild(node);
+    std::vector<std::string> done;
+    auto* listener = EventListenerTouchOneByOne::create();
+    listener->onTouchBegan = [&](Touch*, Event*) {
+        // Started in frame 1 (time 1/60): due in the frame whose time is 1/60 + 0.5, frame 31.
+        node->runAction(Sequence::create(
+            MoveBy::create(0.5f, {10, 0}),
+            CallFunc::create([&] { done.push_back("flight " + std::to_string(director().frameCount())); })));
+        node->scheduleOnce([&](float) { done.push_back("apply " + std::to_string(director().frameCount())); },
+                           0.5f, "ApplyItem");
+        node->scheduleOnce(
+            [&](float) {
+                // Started in frame 11's timer step: due in frame 41.
+                node->scheduleOnce(
+                    [&](float) { done.push_back("chained " + std::to_string(director().frameCount())); },
+                    0.5f, "chained");
+            },
+            1.0f / 6, "chain");
+        return false;
+    };
+    director().eventDispatcher().addEventListenerWithSceneGraphPriority(listener, node);
+    director().eventDispatcher().dispatchTouchBegan(1, {0, 0});
+    frames(60);
+    EXPECT_EQ(done, (std::vector<std::string>{"apply 31", "flight 31", "chained 41"}));
+}
+
+} // namespace
+} // namespace bl::test
