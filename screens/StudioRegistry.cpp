@@ -1,27 +1,15 @@
 #include "screens/StudioRegistry.h"
 
-#include <map>
-
-// The studios present in this build register themselves here.
-#if __has_include("makeup/MakeUpView.h")
-#include "makeup/MakeUpView.h"
-#define BRISOLANE_HAS_MAKEUP 1
-#endif
-#if __has_include("dressup/DressupView.h")
 #include "dressup/DressupView.h"
-#define BRISOLANE_HAS_DRESSUP 1
-#endif
+
+#include <map>
 
 namespace {
 
 std::map<std::string, StudioFactory>& factories() {
+    // The make-up studio ("MakeUpView") is not part of the game yet.
     static std::map<std::string, StudioFactory> table = {
-#ifdef BRISOLANE_HAS_MAKEUP
-        {"MakeUpView", &MakeUpView::createScene},
-#endif
-#ifdef BRISOLANE_HAS_DRESSUP
         {"DressupView", &DressupView::createScene},
-#endif
     };
     return table;
 }

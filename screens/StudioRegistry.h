@@ -1,7 +1,7 @@
 #pragma once
 // The studios the mode selection screen can open, by class name
-// ("MakeUpView", "DressupView"). A studio that is not part of the build has no
-// factory, so the shell builds and runs without it.
+// ("MakeUpView", "DressupView"). A studio without a factory is not offered:
+// choosing it changes nothing.
 
 #include <string>
 

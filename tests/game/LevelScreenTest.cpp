@@ -120,6 +120,15 @@ TEST_F(ModeSelection, AMissingStudioSparklesThenStaysAndTakesTapsAgain) {
     EXPECT_EQ(runningScreen(), "DressupView");
 }
 
+TEST_F(ModeSelection, TheRealDressupStudioOpens) {
+    registerStudioFactory(kDressup, savedDressup);
+    ASSERT_NE(savedDressup, nullptr) << "the dress-up studio is part of the build";
+    start();
+    tap(kDressupButton[0], kDressupButton[1]);
+    wait(1.5);
+    EXPECT_EQ(runningScreen(), "DressupView");
+}
+
 TEST_F(ModeSelection, TheBackKeyDoesNothing) {
     start();
     bl::Director::instance().eventDispatcher().dispatchKey(bl::KeyCode::Back, true);
