@@ -44,7 +44,8 @@ class Director {
     /// Runs the first scene at once (enters it now); with a scene already running it replaces it.
     void runWithScene(Scene* scene);
     /// Replaces the running scene (there is no stack); the swap happens at the end of the current frame
-    /// step, so the caller's code finishes on the old scene. The old scene exits and is cleaned up.
+    /// step (asked for between frames: at the start of the next frame), so the caller's code finishes on
+    /// the old scene. The old scene exits and is cleaned up: its pending calls and actions are dropped.
     void replaceScene(Scene* scene);
     /// Replaces the running scene through a colour fade: over the first half the overlay goes from clear
     /// to full colour over the old scene, then the scenes swap, then it clears over the new one. Input is
