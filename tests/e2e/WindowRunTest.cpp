@@ -22,8 +22,8 @@ class PrivateXServer {
             return;
         }
         const std::string fd = std::to_string(fds[1]);
-        const char* argv[] = {"Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1200x24", "-nolisten", "tcp",
-                              nullptr};
+        const char* argv[] = {"Xvfb",         "-displayfd", fd.c_str(), "-screen", "0",
+                              "1280x1200x24", "-nolisten",  "tcp",      nullptr};
         if (::posix_spawnp(&pid_, "Xvfb", nullptr, nullptr, const_cast<char**>(argv), environ) != 0) {
             pid_ = 0;
         }
@@ -59,8 +59,8 @@ class WindowRunTest : public ::testing::Test {
         ::unsetenv("WAYLAND_DISPLAY");
     }
     std::vector<std::string> command(std::vector<std::string> extra) const {
-        std::vector<std::string> argv = {BRISOLANE_PROGRAM, "--data-dir", (folder / "data").string(), "--pack",
-                                         (folder / "no-pack").string()};
+        std::vector<std::string> argv = {BRISOLANE_PROGRAM, "--data-dir", (folder / "data").string(),
+                                         "--pack", (folder / "no-pack").string()};
         argv.insert(argv.end(), extra.begin(), extra.end());
         return argv;
     }
