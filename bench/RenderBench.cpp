@@ -1,6 +1,7 @@
 // Frame time and draw calls of a studio-like frame on a 768x1024 headless
 // surface, beside the floor: the same vertices drawn by a minimal GL loop in
-// one draw call. Prints "ratio: X" (our frame time over the floor's) last.
+// one draw call. Prints "ratio: X" last: the median of our frame time over
+// the floor's, measured on alternating frames so both see the same load.
 
 #include "base/AutoreleasePool.h"
 #include "base/Log.h"
@@ -19,12 +20,13 @@
 #include "sprite/SpriteFrameCache.h"
 
 #include <GLES2/gl2.h>
+#include <algorithm>
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <cstddef>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -41,12 +43,17 @@ void writeFile(const std::string& path, const std::vector<uint8_t>& bytes) {
         .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
+// The folder of the generated art, removed when the run ends.
+std::string artFolder() {
+    std::string name = "bench-render-";
+    name += std::to_string(getpid());
+    return (std::filesystem::temp_directory_path() / name).string() + "/";
+}
+
 // One atlas page of 30 features, each the trimmed part of a full-window original, plus a
 // particle picture and two particle files.
 std::string writeArt() {
-    std::string dir =
-        (std::filesystem::temp_directory_path() / ("bench-render-" + std::to_string(getpid()))).string() +
-        "/";
+    std::string dir = artFolder();
     std::filesystem::create_directories(dir);
     std::vector<uint8_t> page(static_cast<size_t>(kPage) * kPage * 4, 0);
     std::string frames;
@@ -168,42 +175,52 @@ void BM_StudioFrame(benchmark::State& state) {
 
 // The floor: the very vertices of one studio frame, one texture, one program, one static buffer,
 // one draw call per frame.
-void BM_Floor(benchmark::State& state) {
-    Renderer& renderer = GLView::current()->renderer();
-    std::vector<Vertex> vertices;
-    renderer.setCapture(&vertices);
-    renderer.drawFrame(studio().scene.get());
-    renderer.setCapture(nullptr);
-
-    GLProgram* program = GLProgramCache::instance().defaultProgram();
-    std::vector<GLushort> indices;
-    for (size_t q = 0; q < vertices.size() / 4; ++q) {
-        auto b = static_cast<GLushort>(q * 4);
-        for (GLushort i :
-             {b, GLushort(b + 1), GLushort(b + 2), GLushort(b + 3), GLushort(b + 2), GLushort(b + 1)}) {
-            indices.push_back(i);
+class FloorLoop {
+  public:
+    FloorLoop() {
+        Renderer& renderer = GLView::current()->renderer();
+        std::vector<Vertex> vertices;
+        renderer.setCapture(&vertices);
+        renderer.drawFrame(studio().scene.get());
+        renderer.setCapture(nullptr);
+        quads_ = vertices.size() / 4;
+        std::vector<GLushort> indices;
+        for (size_t q = 0; q < quads_; ++q) {
+            auto b = static_cast<GLushort>(q * 4);
+            for (GLushort i :
+                 {b, GLushort(b + 1), GLushort(b + 2), GLushort(b + 3), GLushort(b + 2), GLushort(b + 1)}) {
+                indices.push_back(i);
+            }
         }
+        glGenBuffers(2, buffers_);
+        glBindBuffer(GL_ARRAY_BUFFER, buffers_[0]);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)),
+                     vertices.data(), GL_STATIC_DRAW);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers_[1]);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(GLushort)),
+                     indices.data(), GL_STATIC_DRAW);
+        program_ = GLProgramCache::instance().defaultProgram();
+        texture_ = Sprite::createWithSpriteFrameName("layer_0.png")->texture()->name();
     }
-    GLuint buffers[2];
-    glGenBuffers(2, buffers);
-    glBindBuffer(GL_ARRAY_BUFFER, buffers[0]);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)), vertices.data(),
-                 GL_STATIC_DRAW);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers[1]);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(GLushort)),
-                 indices.data(), GL_STATIC_DRAW);
-    float projection[16] = {2.0f / kWidth, 0, 0, 0, 0, 2.0f / kHeight, 0, 0, 0, 0, -1, 0, -1, -1, 0, 1};
-    GLuint texture = Sprite::createWithSpriteFrameName("layer_0.png")->texture()->name();
+    ~FloorLoop() {
+        glDeleteBuffers(2, buffers_);
+        GLView::current()->renderer().resetState();
+    }
+    size_t quads() const { return quads_; }
 
-    for (auto _ : state) {
+    void drawFrame() {
+        static const float projection[16] = {
+            2.0f / kWidth, 0, 0, 0, 0, 2.0f / kHeight, 0, 0, 0, 0, -1, 0, -1, -1, 0, 1};
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT);
-        glUseProgram(program->name());
-        glUniformMatrix4fv(program->uniformLocation("u_MVP"), 1, GL_FALSE, projection);
-        glBindTexture(GL_TEXTURE_2D, texture);
+        glUseProgram(program_->name());
+        glUniformMatrix4fv(program_->mvpLocation(), 1, GL_FALSE, projection);
+        glBindTexture(GL_TEXTURE_2D, texture_);
         glEnable(GL_BLEND);
         glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glBindBuffer(GL_ARRAY_BUFFER, buffers_[0]);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers_[1]);
         glVertexAttribPointer(kAttribPosition, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
                               reinterpret_cast<void*>(offsetof(Vertex, x)));
         glVertexAttribPointer(kAttribColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
@@ -213,32 +230,60 @@ void BM_Floor(benchmark::State& state) {
         glEnableVertexAttribArray(kAttribPosition);
         glEnableVertexAttribArray(kAttribColor);
         glEnableVertexAttribArray(kAttribTexCoord);
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indices.size()), GL_UNSIGNED_SHORT, nullptr);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quads_ * 6), GL_UNSIGNED_SHORT, nullptr);
         glFinish();
     }
-    glDeleteBuffers(2, buffers);
-    renderer.resetState();
+
+  private:
+    GLuint buffers_[2] = {};
+    GLuint texture_ = 0;
+    GLProgram* program_ = nullptr;
+    size_t quads_ = 0;
+};
+
+void BM_Floor(benchmark::State& state) {
+    FloorLoop floor;
+    for (auto _ : state) {
+        floor.drawFrame();
+    }
     state.counters["draw_calls"] = 1;
-    state.counters["quads"] = static_cast<double>(vertices.size() / 4);
+    state.counters["quads"] = static_cast<double>(floor.quads());
+}
+
+double median(std::vector<double> samples) {
+    std::sort(samples.begin(), samples.end());
+    return samples.empty() ? 0 : samples[samples.size() / 2];
+}
+
+// Our frame over the floor's, from alternating frames so both see the same machine load.
+double interleavedRatio = 0;
+
+void BM_Alternating(benchmark::State& state) {
+    Renderer& renderer = GLView::current()->renderer();
+    Scene* scene = studio().scene.get();
+    FloorLoop floor;
+    std::vector<double> ours, floors;
+    using Clock = std::chrono::steady_clock;
+    for (auto _ : state) {
+        Clock::time_point start = Clock::now();
+        renderer.drawFrame(scene);
+        glFinish();
+        Clock::time_point middle = Clock::now();
+        floor.drawFrame();
+        renderer.resetState();
+        Clock::time_point end = Clock::now();
+        ours.push_back(std::chrono::duration<double, std::milli>(middle - start).count());
+        floors.push_back(std::chrono::duration<double, std::milli>(end - middle).count());
+    }
+    double ourMedian = median(ours), floorMedian = median(floors);
+    state.counters["ours_ms"] = ourMedian;
+    state.counters["floor_ms"] = floorMedian;
+    interleavedRatio = floorMedian > 0 ? ourMedian / floorMedian : 0;
 }
 
 BENCHMARK(BM_StudioFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_Floor)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-
-// Keeps the mean real time per iteration of each benchmark for the closing ratio.
-class RatioReporter : public benchmark::ConsoleReporter {
-  public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0) {
-                times[run.run_name.function_name] =
-                    run.real_accumulated_time / static_cast<double>(run.iterations);
-            }
-        }
-    }
-    std::map<std::string, double> times;
-};
+BENCHMARK(BM_Alternating)->Unit(benchmark::kMillisecond)->MinTime(4.0);
 
 } // namespace
 
@@ -249,12 +294,12 @@ int main(int argc, char** argv) {
         return 1;
     }
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    double ours = reporter.times["BM_StudioFrame"], floor = reporter.times["BM_Floor"];
-    if (ours > 0 && floor > 0) {
-        std::printf("ratio: %.3f\n", ours / floor);
+    benchmark::RunSpecifiedBenchmarks();
+    if (interleavedRatio > 0) {
+        std::printf("ratio: %.3f\n", interleavedRatio);
     }
     benchmark::Shutdown();
+    std::error_code ignored;
+    std::filesystem::remove_all(artFolder(), ignored);
     return 0;
 }

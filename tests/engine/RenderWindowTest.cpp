@@ -41,7 +41,8 @@ class PrivateXServer {
         ssize_t n = pid_ ? ::read(fds[0], number, sizeof number - 1) : 0;
         ::close(fds[0]);
         if (n > 0) {
-            display_ = ":" + std::string(number, static_cast<size_t>(n - (number[n - 1] == '\n' ? 1 : 0)));
+            display_ = ":";
+            display_.append(number, static_cast<size_t>(n - (number[n - 1] == '\n' ? 1 : 0)));
         }
     }
     ~PrivateXServer() {
