@@ -1,0 +1,287 @@
+#include "Generator.h"
+
+#include "Archive.h"
+#include "ArtTable.h"
+#include "Atlas.h"
+#include "ContactSheet.h"
+#include "ImageIo.h"
+#include "Particles.h"
+#include "Sound.h"
+#include "assets/Manifest.h"
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <exception>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <stdexcept>
+#include <thread>
+
+namespace artgen {
+namespace fs = std::filesystem;
+
+namespace {
+
+// Runs job(i) for i in 0..n-1 on `threads` threads; rethrows the first failure.
+template <class Job> void parallelFor(size_t n, unsigned threads, Job job) {
+    std::atomic<size_t> next{0};
+    std::exception_ptr failure;
+    std::mutex failureMutex;
+    const auto worker = [&] {
+        for (size_t i; (i = next.fetch_add(1)) < n;) {
+            try {
+                job(i);
+            } catch (...) {
+                std::lock_guard<std::mutex> lock(failureMutex);
+                if (!failure) {
+                    failure = std::current_exception();
+                }
+            }
+        }
+    };
+    std::vector<std::thread> pool;
+    for (unsigned t = 1; t < std::max(1u, threads); ++t) {
+        pool.emplace_back(worker);
+    }
+    worker();
+    for (std::thread& t : pool) {
+        t.join();
+    }
+    if (failure) {
+        std::rethrow_exception(failure);
+    }
+}
+
+bool endsWith(const std::string& s, const char* suffix) {
+    const std::string x(suffix);
+    return s.size() >= x.size() && s.compare(s.size() - x.size(), x.size(), x) == 0;
+}
+
+struct Job {
+    const assets::Entry* entry;
+    std::string name;
+    int a, b;
+};
+
+struct Output {
+    Bytes bytes;                  // for files
+    std::unique_ptr<Frame> frame; // for atlas frames
+};
+
+void writeFile(const fs::path& path, const Bytes& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    if (!out) {
+        throw std::runtime_error("cannot write " + path.string());
+    }
+}
+
+Bytes toBytes(const std::string& text) {
+    return Bytes(text.begin(), text.end());
+}
+
+// Empties a folder we own, keeping the named files.
+void resetFolder(const fs::path& dir, const std::vector<std::string>& keep = {}) {
+    fs::create_directories(dir);
+    for (const fs::directory_entry& e : fs::directory_iterator(dir)) {
+        const std::string name = e.path().filename().string();
+        if (std::find(keep.begin(), keep.end(), name) == keep.end()) {
+            fs::remove_all(e.path());
+        }
+    }
+}
+
+class Clock {
+  public:
+    double seconds() const {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+    }
+
+  private:
+    std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+};
+
+} // namespace
+
+int generate(const Options& options) {
+    const Clock clock;
+    try {
+        // Everything the manifest names, with what makes it.
+        std::vector<Job> jobs;
+        std::vector<const assets::Entry*> particles, sounds, atlases;
+        for (const assets::Entry& entry : assets::kEntries) {
+            switch (entry.kind) {
+            case assets::Kind::Picture:
+            case assets::Kind::AtlasFrame:
+                if (!findArt(entry.pattern)) {
+                    throw std::runtime_error("nothing draws " + std::string(entry.pattern));
+                }
+                assets::forEachName(entry, [&](const std::string& name, int a, int b) {
+                    jobs.push_back({&entry, name, a, b});
+                });
+                break;
+            case assets::Kind::Particle:
+                particles.push_back(&entry);
+                break;
+            case assets::Kind::Sound:
+                sounds.push_back(&entry);
+                break;
+            case assets::Kind::Atlas:
+                atlases.push_back(&entry);
+                break;
+            }
+        }
+
+        // Sounds first: the tune is the longest single job, it runs beside the pictures.
+        std::vector<Bytes> soundBytes(sounds.size());
+        std::exception_ptr soundFailure;
+        std::thread soundThread([&] {
+            try {
+                for (size_t i = 0; i < sounds.size(); ++i) {
+                    const std::string name(sounds[i]->pattern);
+                    const Pcm pcm = synthesise(name);
+                    if (pcm.samples.empty()) {
+                        throw std::runtime_error("no sound for " + name);
+                    }
+                    soundBytes[i] = encodeMp3(pcm, name == "quillaby.mp3" ? 128 : 96);
+                }
+            } catch (...) {
+                soundFailure = std::current_exception();
+            }
+        });
+
+        std::vector<Output> outputs(jobs.size());
+        std::exception_ptr pictureFailure;
+        try {
+            parallelFor(jobs.size(), options.threads, [&](size_t i) {
+                const Job& job = jobs[i];
+                const ArtSpec* spec = findArt(job.entry->pattern);
+                Surface surface(spec->width, spec->height);
+                spec->draw(surface.cr(), job.a, job.b);
+                if (cairo_status(surface.cr()) != CAIRO_STATUS_SUCCESS) {
+                    throw std::runtime_error("drawing " + job.name + " failed: " +
+                                             cairo_status_to_string(cairo_status(surface.cr())));
+                }
+                const Image image = surface.toImage();
+                if (job.entry->kind == assets::Kind::AtlasFrame) {
+                    outputs[i].frame = std::make_unique<Frame>(trimFrame(job.name, image));
+                } else if (endsWith(job.name, ".jpg")) {
+                    outputs[i].bytes = encodeJpeg(image);
+                } else {
+                    outputs[i].bytes = encodePng(image);
+                }
+            });
+        } catch (...) {
+            pictureFailure = std::current_exception();
+        }
+        soundThread.join();
+        if (pictureFailure) {
+            std::rethrow_exception(pictureFailure);
+        }
+        if (soundFailure) {
+            std::rethrow_exception(soundFailure);
+        }
+        const double drawn = clock.seconds();
+
+        // Every file of the pack, by name.
+        std::map<std::string, Bytes> files;
+        for (size_t i = 0; i < jobs.size(); ++i) {
+            if (!outputs[i].frame) {
+                files[jobs[i].name] = std::move(outputs[i].bytes);
+            }
+        }
+        for (size_t i = 0; i < sounds.size(); ++i) {
+            files[std::string(sounds[i]->pattern)] = std::move(soundBytes[i]);
+        }
+        for (const assets::Entry* p : particles) {
+            const std::string text = particlePlist(p->pattern);
+            if (text.empty()) {
+                throw std::runtime_error("no particle system " + std::string(p->pattern));
+            }
+            files[std::string(p->pattern)] = toBytes(text);
+        }
+        // Atlases: frames grouped by plist, packed, pages encoded in parallel.
+        struct PageJob {
+            std::string name;
+            const Page* page;
+        };
+        std::vector<std::vector<Page>> packed(atlases.size());
+        std::vector<PageJob> pageJobs;
+        std::map<std::string, std::vector<Frame>> framesByAtlas;
+        for (size_t i = 0; i < jobs.size(); ++i) {
+            if (outputs[i].frame) {
+                framesByAtlas[std::string(jobs[i].entry->atlas)].push_back(std::move(*outputs[i].frame));
+            }
+        }
+        for (size_t i = 0; i < atlases.size(); ++i) {
+            const std::string plist(atlases[i]->pattern);
+            const std::string stem = plist.substr(0, plist.size() - std::string(".plist").size());
+            packed[i] = packFrames(framesByAtlas[plist]);
+            files[plist] = toBytes(atlasPlist(packed[i], stem));
+            for (size_t p = 0; p < packed[i].size(); ++p) {
+                pageJobs.push_back({stem + "_" + std::to_string(p) + ".png", &packed[i][p]});
+            }
+        }
+        std::vector<Bytes> pageBytes(pageJobs.size());
+        parallelFor(pageJobs.size(), options.threads,
+                    [&](size_t i) { pageBytes[i] = encodePng(pageJobs[i].page->compose()); });
+        for (size_t i = 0; i < pageJobs.size(); ++i) {
+            files[pageJobs[i].name] = std::move(pageBytes[i]);
+        }
+        const double packedAt = clock.seconds();
+
+        // The plain asset folder.
+        const fs::path art = options.outDir / "art";
+        resetFolder(art);
+        for (const auto& [name, bytes] : files) {
+            writeFile(art / name, bytes);
+        }
+
+        // The pack: the splash beside the encrypted archive of everything else, and its password.
+        if (options.archive) {
+            const fs::path pack = options.outDir / "pack";
+            resetFolder(pack, {"pack.settings"});
+            const std::string password = loadOrCreatePassword(pack / "pack.settings");
+            std::vector<ArchiveEntry> entries;
+            for (const auto& [name, bytes] : files) {
+                const assets::Entry* entry = assets::findEntry(name);
+                if (entry && entry->outsideArchive) {
+                    writeFile(pack / name, bytes);
+                } else {
+                    entries.push_back({name, &bytes});
+                }
+            }
+            writeEncryptedZip(pack / "Resources.zip", entries, password);
+        }
+        const double archivedAt = clock.seconds();
+
+        if (options.contactSheets) {
+            const fs::path contact = options.outDir / "contact";
+            resetFolder(contact);
+            const std::pair<const char*, std::function<Image()>> sheets[] = {
+                {"makeup.png", [] { return contactSheet(Studio::Makeup); }},
+                {"dressup.png", [] { return contactSheet(Studio::Dressup); }},
+                {"screens.png", [] { return screensSheet(); }}};
+            std::vector<Bytes> sheetBytes(3);
+            parallelFor(3, options.threads, [&](size_t i) { sheetBytes[i] = encodePng(sheets[i].second()); });
+            for (size_t i = 0; i < 3; ++i) {
+                writeFile(contact / sheets[i].first, sheetBytes[i]);
+            }
+        }
+        std::printf("artgen: %zu files (%zu pictures and frames, %zu atlas pages) in %.2f s "
+                    "(drawing %.2f s, atlases %.2f s, archive %.2f s, contact sheets %.2f s)\n",
+                    files.size(), jobs.size(), pageJobs.size(), clock.seconds(), drawn, packedAt - drawn,
+                    archivedAt - packedAt, clock.seconds() - archivedAt);
+        return 0;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "artgen: %s\n", e.what());
+        return 1;
+    }
+}
+
+} // namespace artgen
