@@ -97,8 +97,14 @@ TEST_F(WindowRunTest, AQuitRequestEndsTheRunCleanly) {
         argv.push_back(const_cast<char*>(arg.c_str()));
     }
     argv.push_back(nullptr);
+    posix_spawn_file_actions_t output;
+    posix_spawn_file_actions_init(&output);
+    const std::string log = (folder / "output.txt").string();
+    posix_spawn_file_actions_addopen(&output, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_adddup2(&output, 1, 2);
     pid_t pid = 0;
-    ASSERT_EQ(::posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ), 0);
+    ASSERT_EQ(::posix_spawn(&pid, argv[0], &output, nullptr, argv.data(), environ), 0);
+    posix_spawn_file_actions_destroy(&output);
     std::this_thread::sleep_for(std::chrono::seconds(3));
 
     // SDL turns the termination request into the same quit event as closing the window.
@@ -106,5 +112,5 @@ TEST_F(WindowRunTest, AQuitRequestEndsTheRunCleanly) {
     int status = 0;
     ASSERT_EQ(::waitpid(pid, &status, 0), pid);
     EXPECT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(WEXITSTATUS(status), 0) << readFile(folder / "output.txt");
 }
