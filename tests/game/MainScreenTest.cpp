@@ -3,7 +3,11 @@
 #include "ShellFixture.h"
 #include "actions/Action.h"
 #include "screens/LevelScreen.h"
+#include "screens/testSplash.h"
 #include "sprite/Sprite.h"
+
+#include <chrono>
+#include <thread>
 
 namespace {
 
@@ -51,6 +55,17 @@ TEST_F(MainMenu, LaysOutOnATallPhoneWithItsFactors) {
     EXPECT_EQ(menu->titleSprite->scaleX(), fx);
 }
 
+TEST_F(MainMenu, ComesAfterTheSplashWithTheSplashPictureGoneFromTheCache) {
+    bl::TextureCache& cache = bl::TextureCache::instance();
+    run(testSplash::createScene());
+    ASSERT_NE(cache.textureForKey("Default~ipad.png"), nullptr);
+    NativeInterface::nativeUnzipCallBack(true);
+    wait(0.25);
+    ASSERT_EQ(runningScreen(), "MainScreen");
+    EXPECT_EQ(cache.textureForKey("Default~ipad.png"), nullptr);
+    EXPECT_NE(cache.textureForKey("default_title.png"), nullptr);
+}
+
 TEST_F(MainMenu, StartsTheMusicAndTheDollBlinks) {
     start();
     EXPECT_EQ(bl::AudioEngine::instance().record().music, "quillaby.mp3");
@@ -78,6 +93,8 @@ TEST_F(MainMenu, PlayTwiceMovesOnOnceAfterTheSparkleAndTheFade) {
     EXPECT_EQ(runningScreen(), "LevelScreen");
     wait(1.5);
     EXPECT_EQ(runningScreen(), "LevelScreen");
+    EXPECT_EQ(bl::TextureCache::instance().textureForKey("default_bg-01.jpg"), nullptr)
+        << "the menu's pictures leave the texture cache";
     const auto calls = NativeInterface::callLog();
     const size_t levelScreens =
         std::count(calls.begin(), calls.end(), HostCall{"setCurrentScreen", {"LevelScreen", "LevelScreen"}});
@@ -110,9 +127,7 @@ TEST_F(MainMenu, MutingKeepsTheMusicRunningSilentlyAndTheButtonFollowsTheFlag) {
     const bl::AudioRecord& audio = bl::AudioEngine::instance().record();
     EXPECT_EQ(look::state().Sound_flag, 0);
     EXPECT_EQ(audio.music, "quillaby.mp3");
-    if (bl::FileUtils::instance().isFileExist("quillaby.mp3")) {
-        EXPECT_TRUE(bl::AudioEngine::instance().isBackgroundMusicPlaying());
-    }
+    EXPECT_TRUE(bl::AudioEngine::instance().isBackgroundMusicPlaying());
     EXPECT_EQ(audio.musicVolume, 0);
     EXPECT_EQ(audio.effectsVolume, 0);
     EXPECT_EQ(menu->musicButton->textureFile(), "default_btn_music_off_normal.png");
@@ -128,6 +143,31 @@ TEST_F(MainMenu, MutingKeepsTheMusicRunningSilentlyAndTheButtonFollowsTheFlag) {
     EXPECT_EQ(audio.musicVolume, 1);
     EXPECT_EQ(audio.effectsVolume, 1);
     EXPECT_EQ(menu->musicButton->textureFile(), "default_btn_music_on_normal.png");
+}
+
+// Waits until the audio device has mixed this many more frames (the audio clock, not the wall clock).
+bl::AudioMeter mixFrames(uint64_t frames) {
+    bl::AudioEngine& audio = bl::AudioEngine::instance();
+    const uint64_t start = audio.meter().framesMixed;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (audio.meter().framesMixed < start + frames && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return audio.meter();
+}
+
+TEST_F(MainMenu, TheMusicIsHeardAndMutingSilencesItWithoutStoppingIt) {
+    start();
+    bl::AudioEngine& audio = bl::AudioEngine::instance();
+    mixFrames(2048);
+    audio.resetMeter();
+    EXPECT_GT(mixFrames(22050).peakLeft, 1000);
+
+    tap(kMusic[0], kMusic[1]);
+    mixFrames(2048); // a volume change reaches the output within two mixer buffers
+    audio.resetMeter();
+    EXPECT_EQ(mixFrames(8192).peakLeft, 0);
+    EXPECT_TRUE(audio.isBackgroundMusicPlaying());
 }
 
 TEST_F(MainMenu, ATouchOutsideEveryButtonChangesNothing) {
