@@ -74,32 +74,47 @@ std::vector<ArtSpec> build() {
     add("option_screen_1-01.jpg", kW, kH, fixed(scenes::drawModeBackground));
     add("btn_option_dressup.png", 320, 190, fixed([](cairo_t* cr) {
             ui::modeCard(cr, 320, 190, true);
-            drawFitted(cr, [](cairo_t* c) { outfit::drawDress(c, 9); }, {40, 22, 130, 130});
-            drawFitted(cr, [](cairo_t* c) { outfit::drawSandals(c, 1); }, {170, 96, 60, 50});
+            // A dress on its hanger, a top and shoes beside it.
+            cairo_move_to(cr, 100, 40);
+            cairo_curve_to(cr, 100, 26, 116, 26, 116, 36);
+            cairo_move_to(cr, 70, 52);
+            cairo_line_to(cr, 100, 40);
+            cairo_line_to(cr, 130, 52);
+            setColor(cr, hex(0xffffff));
+            cairo_set_line_width(cr, 5);
+            cairo_stroke(cr);
+            drawFitted(cr, [](cairo_t* c) { outfit::drawDress(c, 9); }, {40, 42, 120, 118});
             drawFitted(cr,
                        [](cairo_t* c) {
                            outfit::drawTop(c, 1);
                            outfit::drawTopFront(c, 1);
                        },
-                       {200, 26, 90, 80});
+                       {172, 28, 110, 78});
+            drawFitted(cr, [](cairo_t* c) { outfit::drawSandals(c, 3); }, {176, 108, 100, 52});
         }));
     add("btn_option_makeup.png", 320, 190, fixed([](cairo_t* cr) {
             ui::modeCard(cr, 320, 190, false);
-            drawFitted(cr,
-                       [](cairo_t* c) {
-                           face::drawBase(c);
-                           face::drawEyeShadow(c, 2);
-                           face::drawBrows(c, 1);
-                           face::drawEyeWhites(c);
-                           face::drawIris(c, 4);
-                           face::drawLashesOpen(c, 4, 1);
-                           face::drawBlush(c, 3);
-                           face::drawLips(c, 12);
-                       },
-                       designRect(292, 470, 240, 230), {30, 22, 140, 136});
+            // A hand mirror showing the doll, and a lipstick.
+            const double cx = 104, cy = 92, r = 66;
+            ellipse(cr, cx, cy, r + 8, r + 8);
+            setLinear(cr, cx - r, cy - r, cx + r, cy + r,
+                      {{0, hex(0xfff0a0)}, {0.5, hex(0xf2b42c)}, {1, hex(0xc08010)}});
+            fillOutline(cr, hex(0x8a5a10), 2);
             isolated(cr, [&] {
-                cairo_translate(cr, 170, 28);
-                ui::lipstick(cr, 120, 130, false);
+                ellipse(cr, cx, cy, r, r);
+                cairo_clip(cr);
+                cairo_rectangle(cr, cx - r, cy - r, 2 * r, 2 * r);
+                setLinear(cr, 0, cy - r, 0, cy + r, {{0, hex(0xd8f0ff)}, {1, hex(0xfff0fa)}});
+                cairo_fill(cr);
+                drawFitted(cr, [](cairo_t* c) { scenes::drawDefaultHead(c); }, designRect(250, 430, 324, 410),
+                           {cx - r + 6, cy - r + 10, 2 * r - 12, 2 * r});
+            });
+            ellipse(cr, cx - 30, cy - 34, 16, 9);
+            setColor(cr, hex(0xffffff), 0.5);
+            cairo_fill(cr);
+            isolated(cr, [&] {
+                cairo_translate(cr, 178, 30);
+                ui::lipstick(cr, 124, 134, false);
             });
         }));
     add("btn_option_home.png", 66, 66, button(hex(0xff6fae), ui::Icon::Home, 66));
@@ -135,7 +150,7 @@ std::vector<ArtSpec> build() {
         layer([](cairo_t* cr, int n, int) { hair::drawLayer(cr, Studio::Makeup, n, hair::Part::Front); }));
     add("makeup_hairstyle_%d_back.png", kW, kH,
         layer([](cairo_t* cr, int n, int) { hair::drawLayer(cr, Studio::Makeup, n, hair::Part::Back); }));
-    add("dummyGlow.png", 240, 120, fixed([](cairo_t* cr) { ui::guide(cr, 240, 120, hex(0x6ab8ff)); }));
+    add("dummyGlow.png", 260, 136, fixed([](cairo_t* cr) { ui::guide(cr, 260, 136, hex(0x6ab8ff)); }));
     add("dummyCheekGlow.png", 300, 140, fixed([](cairo_t* cr) { ui::guide(cr, 300, 140, hex(0xff8ab0)); }));
     add("dummyLips.png", 220, 160, fixed([](cairo_t* cr) { ui::guide(cr, 220, 160, hex(0xff5a7a)); }));
     add("Yellow.png", 40, 40, fixed([](cairo_t* cr) { ui::yellowBox(cr, 40, 40); }));

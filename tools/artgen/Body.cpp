@@ -51,9 +51,9 @@ void limbPath(cairo_t* cr, const std::vector<double>& xyw) {
 }
 
 void torsoPath(cairo_t* cr) {
-    smoothClosed(cr, {390, 726, 375, 717, 355, 706, 345, 690, 350, 664, 355, 640, 362, 616, 368, 592, 364,
+    smoothClosed(cr, {392, 716, 377, 710, 355, 704, 345, 690, 350, 664, 355, 640, 362, 616, 368, 592, 364,
                       566, 354, 532, 359, 507, 384, 493, 401, 490, 418, 493, 443, 507, 448, 532, 438, 566,
-                      434, 592, 440, 616, 447, 640, 452, 664, 457, 690, 447, 706, 427, 717, 412, 726});
+                      434, 592, 440, 616, 447, 640, 452, 664, 457, 690, 447, 704, 425, 710, 410, 716});
 }
 
 void legPath(cairo_t* cr, bool right) {
@@ -75,38 +75,47 @@ void footPath(cairo_t* cr, bool right) {
 void armPath(cairo_t* cr, bool right) {
     if (right) {
         limbPath(cr,
-                 {443, 694, 10.5, 454, 656, 9.2, 461, 624, 8, 469, 611, 7.4, 488, 629, 6.6, 507, 655, 5.8});
+                 {444, 692, 11.6, 455, 655, 10, 462, 624, 8.8, 470, 611, 8, 488, 629, 7.2, 507, 655, 6.3});
     } else {
-        limbPath(cr, {359, 694, 10.5, 340, 652, 9.2, 327, 614, 8, 315, 578, 6.6, 305, 548, 5.8});
+        limbPath(cr, {358, 692, 11.6, 340, 652, 10, 327, 614, 8.8, 315, 578, 7.2, 305, 548, 6.3});
+    }
+}
+
+// The part of an arm that hangs in front of clothes (below the shoulder).
+void foreArmPath(cairo_t* cr, bool right) {
+    if (right) {
+        limbPath(cr, {462, 634, 9.2, 464, 620, 8.6, 470, 611, 8, 488, 629, 7.2, 507, 655, 6.3});
+    } else {
+        limbPath(cr, {337, 645, 9.8, 327, 614, 8.8, 315, 578, 7.2, 305, 548, 6.3});
     }
 }
 
 void handPath(cairo_t* cr, bool right) {
     if (right) {
-        // Open, waving.
-        ellipse(cr, 514, 673, 10.5, 12);
-        const double fingers[][4] = {
-            {506, 682, 502, 701}, {512, 684, 511, 706}, {518, 684, 520, 705}, {523, 681, 528, 699}};
-        for (const auto& f : fingers) {
-            limbPath(cr, {f[0], f[1], 3.1, f[2], f[3], 2.8});
-        }
-        limbPath(cr, {506, 668, 3.6, 497, 679, 3.1});
+        // Open and waving, palm to the front.
+        smoothClosed(cr, {503, 655, 501, 667, 497, 675, 493, 682, 496, 687, 503, 682, 505, 680, 504,
+                          691, 503, 701, 506, 705, 509, 701, 509, 691, 511, 693, 511, 706, 514, 709,
+                          517, 706, 516, 693, 518, 692, 520, 704, 523, 706, 525, 702, 522, 690, 524,
+                          687, 528, 697, 531, 698, 532, 693, 527, 681, 526, 671, 522, 661, 514, 651},
+                     0.9);
     } else {
-        ellipse(cr, 301, 527, 9, 14);
-        limbPath(cr, {307, 536, 3.6, 311, 521, 3.1});
+        // Relaxed, hanging by the hip.
+        smoothClosed(cr, {297, 549, 292, 535, 290, 519, 292, 506, 298, 500, 306, 503,
+                          309, 513, 313, 521, 316, 530, 313, 537, 309, 533, 311, 547},
+                     0.9);
     }
 }
 
 std::vector<PathFn> arms() {
-    return {[](cairo_t* cr) { armPath(cr, false); }, [](cairo_t* cr) { handPath(cr, false); },
-            [](cairo_t* cr) { armPath(cr, true); }, [](cairo_t* cr) { handPath(cr, true); }};
+    return {[](cairo_t* cr) { foreArmPath(cr, false); }, [](cairo_t* cr) { handPath(cr, false); },
+            [](cairo_t* cr) { foreArmPath(cr, true); }, [](cairo_t* cr) { handPath(cr, true); }};
 }
 
 namespace {
 void neckPath(cairo_t* cr) {
     isolated(cr, [&] {
         enterHeadSpace(cr, Studio::Dressup);
-        smoothClosed(cr, {378, 500, 375, 430, 371, 380, 412, 360, 453, 380, 449, 430, 446, 500});
+        smoothClosed(cr, {386, 500, 384, 430, 380, 380, 412, 362, 444, 380, 440, 430, 438, 500});
     });
 }
 void headPath(cairo_t* cr) {
@@ -120,6 +129,8 @@ void headPath(cairo_t* cr) {
 
 std::vector<PathFn> silhouette() {
     std::vector<PathFn> parts = {torsoPath,
+                                 [](cairo_t* cr) { armPath(cr, false); },
+                                 [](cairo_t* cr) { armPath(cr, true); },
                                  [](cairo_t* cr) { legPath(cr, false); },
                                  [](cairo_t* cr) { legPath(cr, true); },
                                  [](cairo_t* cr) { footPath(cr, false); },
@@ -198,6 +209,9 @@ void drawUnderwear(cairo_t* cr) {
 
 void drawDressupBody(cairo_t* cr) {
     const auto skin = [cr] { skinAcross(cr, 340, 465); };
+    // Arms first: the rounded shoulders of the torso cover their tops.
+    fillUnion(cr, {[](cairo_t* c) { armPath(c, false); }, [](cairo_t* c) { handPath(c, false); }}, skin, 1.5);
+    fillUnion(cr, {[](cairo_t* c) { armPath(c, true); }, [](cairo_t* c) { handPath(c, true); }}, skin, 1.5);
     fillUnion(cr,
               {[](cairo_t* c) { legPath(c, false); }, [](cairo_t* c) { legPath(c, true); },
                [](cairo_t* c) { footPath(c, false); }, [](cairo_t* c) { footPath(c, true); }, torsoPath,
@@ -216,13 +230,11 @@ void drawDressupBody(cairo_t* cr) {
     cairo_set_line_width(cr, lineWidth(cr, 1.2));
     cairo_stroke(cr);
     drawUnderwear(cr);
-    fillUnion(cr, {[](cairo_t* c) { armPath(c, false); }, [](cairo_t* c) { handPath(c, false); }}, skin, 1.5);
-    fillUnion(cr, {[](cairo_t* c) { armPath(c, true); }, [](cairo_t* c) { handPath(c, true); }}, skin, 1.5);
     isolated(cr, [&] {
         enterHeadSpace(cr, Studio::Dressup);
         // Shadow of the chin on the neck.
         isolated(cr, [&] {
-            smoothClosed(cr, {378, 500, 375, 430, 371, 380, 412, 360, 453, 380, 449, 430, 446, 500});
+            smoothClosed(cr, {386, 500, 384, 430, 380, 380, 412, 362, 444, 380, 440, 430, 438, 500});
             cairo_clip(cr);
             ellipse(cr, 412, 470, 60, 30);
             setColor(cr, palette::kSkinShade, 0.8);
@@ -233,9 +245,9 @@ void drawDressupBody(cairo_t* cr) {
 }
 
 void bustPath(cairo_t* cr) {
-    smoothClosed(cr, {378, 500, 376, 430, 372, 396, 338, 380, 290, 364, 250, 345, 226, 318, 212,
+    smoothClosed(cr, {386, 500, 384, 430, 378, 396, 338, 378, 290, 364, 250, 345, 226, 318, 212,
                       270, 204, 180, 200, 60,  198, -30, 626, -30, 624, 60,  620, 180, 612, 270,
-                      598, 318, 574, 345, 534, 364, 486, 380, 452, 396, 448, 430, 446, 500});
+                      598, 318, 574, 345, 534, 364, 486, 378, 446, 396, 440, 430, 438, 500});
 }
 
 std::vector<PathFn> bustSilhouette() {

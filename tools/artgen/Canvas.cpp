@@ -145,6 +145,18 @@ void setRadial(cairo_t* cr, double cx, double cy, double r0, double r1, std::ini
     setRadial2(cr, cx, cy, r0, cx, cy, r1, stops);
 }
 
+void setEllipticRadial(cairo_t* cr, double cx, double cy, double rx, double ry,
+                       std::initializer_list<Stop> stops) {
+    cairo_pattern_t* p = cairo_pattern_create_radial(0, 0, 0, 0, 0, 1);
+    applyStops(p, stops);
+    cairo_matrix_t m;
+    cairo_matrix_init_scale(&m, 1 / rx, 1 / ry);
+    cairo_matrix_translate(&m, -cx, -cy);
+    cairo_pattern_set_matrix(p, &m);
+    cairo_set_source(cr, p);
+    cairo_pattern_destroy(p);
+}
+
 void setRadial2(cairo_t* cr, double fx, double fy, double r0, double cx, double cy, double r1,
                 std::initializer_list<Stop> stops) {
     cairo_pattern_t* p = cairo_pattern_create_radial(fx, fy, r0, cx, cy, r1);

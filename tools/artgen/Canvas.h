@@ -79,6 +79,9 @@ struct Stop {
 // Sets a linear or radial gradient as the source.
 void setLinear(cairo_t* cr, double x0, double y0, double x1, double y1, std::initializer_list<Stop> stops);
 void setRadial(cairo_t* cr, double cx, double cy, double r0, double r1, std::initializer_list<Stop> stops);
+// A radial gradient stretched to an ellipse of radii rx, ry around (cx, cy).
+void setEllipticRadial(cairo_t* cr, double cx, double cy, double rx, double ry,
+                       std::initializer_list<Stop> stops);
 void setRadial2(cairo_t* cr, double fx, double fy, double r0, double cx, double cy, double r1,
                 std::initializer_list<Stop> stops);
 

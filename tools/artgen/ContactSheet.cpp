@@ -3,10 +3,12 @@
 #include "ArtTable.h"
 #include "Fit.h"
 #include "Hair.h"
+#include "Parallel.h"
 #include "assets/Manifest.h"
 
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -148,7 +150,7 @@ class Sheet {
         items_.push_back({std::move(label), std::move(draw), false});
     }
 
-    Image render(const std::string& heading) const {
+    Image render(const std::string& heading, unsigned threads) const {
         // Lay out first to know the height.
         int y = 90, col = 0;
         std::vector<std::pair<int, int>> at;
@@ -182,6 +184,15 @@ class Sheet {
         setColor(cr, kInk);
         cairo_move_to(cr, 20, 56);
         cairo_show_text(cr, heading.c_str());
+        // Tiles are independent drawings: make them in parallel, then paste them in order.
+        std::vector<std::unique_ptr<Surface>> tiles(items_.size());
+        parallelFor(items_.size(), threads, [&](size_t i) {
+            if (items_[i].header) {
+                return;
+            }
+            tiles[i] = std::make_unique<Surface>(tileW_, tileH_);
+            items_[i].draw(tiles[i]->cr(), tileW_, tileH_);
+        });
         for (size_t i = 0; i < items_.size(); ++i) {
             const Item& it = items_[i];
             const auto [x, ty] = at[i];
@@ -203,8 +214,9 @@ class Sheet {
             cairo_save(cr);
             roundRect(cr, x, ty, tileW_, tileH_, 10);
             cairo_clip(cr);
-            cairo_translate(cr, x, ty);
-            it.draw(cr, tileW_, tileH_);
+            cairo_surface_flush(tiles[i]->surface());
+            cairo_set_source_surface(cr, tiles[i]->surface(), x, ty);
+            cairo_paint(cr);
             cairo_restore(cr);
             cairo_select_font_face(cr, "Liberation Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
             cairo_set_font_size(cr, 15);
@@ -266,7 +278,7 @@ void lookWithThumb(Sheet& sheet, const std::string& label, Look look, Draw drawL
 
 } // namespace
 
-Image contactSheet(Studio studio) {
+Image contactSheet(Studio studio, unsigned threads) {
     if (studio == Studio::Dressup) {
         Sheet sheet(14, 150, 420);
         const auto add = [&](const std::string& label, DressLook look, std::string_view thumb, int n) {
@@ -387,7 +399,7 @@ Image contactSheet(Studio studio) {
                 picture(cr, name, 0, {5, 5, w - 10.0, w - 10.0});
             });
         }
-        return sheet.render("Brisolane - dress-up studio");
+        return sheet.render("Brisolane - dress-up studio", threads);
     }
 
     Sheet sheet(12, 170, 330);
@@ -527,12 +539,12 @@ Image contactSheet(Studio studio) {
                        picture(cr, "btn_makeup_maskara_%d.png", k, {5, 5, w - 10.0, h - 10.0});
                    });
     }
-    return sheet.render("Brisolane - make-up studio");
+    return sheet.render("Brisolane - make-up studio", threads);
 }
 
-Image screensSheet() {
-    Sheet sheet(4, 384, 512);
-    // Each screen as it is laid out by the game, at half size.
+Image screensSheet(unsigned threads) {
+    Sheet sheet(3, 768, 1024);
+    // Each screen as the game lays it out on a 768 x 1024 window.
     const auto placed = [](cairo_t* cr, std::string_view pattern, double x, double y, double scale = 1,
                            double ax = 0.5, double ay = 0.5, int index = 0) {
         const ArtSpec* s = findArt(pattern);
@@ -545,7 +557,6 @@ Image screensSheet() {
     };
     sheet.section("Screens");
     sheet.tile("splash", [](cairo_t* cr, int, int) {
-        cairo_scale(cr, 0.5, 0.5);
         art(cr, "Default~ipad.png");
         cairo_select_font_face(cr, "Liberation Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
         cairo_set_font_size(cr, 50);
@@ -554,7 +565,6 @@ Image screensSheet() {
         cairo_show_text(cr, "Loading...");
     });
     sheet.tile("main menu", [placed](cairo_t* cr, int, int) {
-        cairo_scale(cr, 0.5, 0.5);
         art(cr, "default_bg-01.jpg");
         placed(cr, "default_title.png", 556.749, 1024 + 35, 1, 0.5, 1.0);
         placed(cr, "default_char.png", 215, 0, 1, 0.5, 0);
@@ -565,7 +575,6 @@ Image screensSheet() {
         placed(cr, "default_btn_more_normal.png", 372.02, 61.101);
     });
     sheet.tile("mode selection", [placed](cairo_t* cr, int, int) {
-        cairo_scale(cr, 0.5, 0.5);
         art(cr, "option_screen_1-01.jpg");
         placed(cr, "btn_option_dressup.png", 168.586, 924.333);
         placed(cr, "btn_option_makeup.png", 317.516, 352.407);
@@ -573,7 +582,6 @@ Image screensSheet() {
         placed(cr, "option_char_face.png", 88.161, 673.065);
     });
     sheet.tile("make-up studio", [placed](cairo_t* cr, int, int) {
-        cairo_scale(cr, 0.5, 0.5);
         drawMakeupLook(cr, MakeupLook{});
         placed(cr, "option_panel_bottom.png", 384, 87);
         placed(cr, "side_panel.png", 702, 574);
@@ -594,7 +602,6 @@ Image screensSheet() {
         placed(cr, "hand.png", 80, 780, 1, 0.5, 1);
     });
     sheet.tile("dress-up studio", [placed](cairo_t* cr, int, int) {
-        cairo_scale(cr, 0.5, 0.5);
         DressLook l;
         l.bg = 1;
         drawDressLook(cr, l);
@@ -622,7 +629,7 @@ Image screensSheet() {
             placed(cr, toolbar[i], xs[i], 966.278);
         }
     });
-    return sheet.render("Brisolane - screens");
+    return sheet.render("Brisolane - screens", threads);
 }
 
 } // namespace artgen

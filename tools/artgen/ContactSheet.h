@@ -7,7 +7,8 @@
 
 namespace artgen {
 
-Image contactSheet(Studio studio);
-Image screensSheet();
+// Tiles are drawn on `threads` threads.
+Image contactSheet(Studio studio, unsigned threads);
+Image screensSheet(unsigned threads);
 
 } // namespace artgen

@@ -81,6 +81,18 @@ void bothSides(cairo_t* cr, const std::function<void(bool right)>& left) {
     });
 }
 
+// The eyes are drawn large: the left eye's geometry scaled about its middle.
+constexpr double kEyeScale = 1.16;
+
+void eyeSides(cairo_t* cr, const std::function<void(bool right)>& left) {
+    bothSides(cr, [&](bool right) {
+        cairo_translate(cr, head::kEyeLeftX, head::kEyeY);
+        cairo_scale(cr, kEyeScale, kEyeScale);
+        cairo_translate(cr, -head::kEyeLeftX, -head::kEyeY);
+        left(right);
+    });
+}
+
 // A band along a curve, `thickness(t)` thick on the side of `normal(t)`.
 void band(cairo_t* cr, const std::function<P(double)>& curve, const std::function<P(double)>& normal,
           const std::function<double(double)>& thickness, double inset = 0.8) {
@@ -195,7 +207,7 @@ void drawBase(cairo_t* cr) {
 }
 
 void drawEyeWhites(cairo_t* cr) {
-    bothSides(cr, [&](bool) {
+    eyeSides(cr, [&](bool) {
         eyeWhitePath(cr);
         setLinear(cr, 0, 660, 0, 590, {{0, hex(0xc9d3ea)}, {0.35, hex(0xf4f6fc)}, {1, palette::kWhite}});
         cairo_fill_preserve(cr);
@@ -214,46 +226,45 @@ void drawEyeWhites(cairo_t* cr) {
 
 void drawIris(cairo_t* cr, int colour) {
     const Rgb c = palette::kEye[colour];
-    for (int side = 0; side < 2; ++side) {
-        isolated(cr, [&] {
-            cairo_matrix_t m;
-            cairo_get_matrix(cr, &m);
-            if (side == 1) {
-                cairo_translate(cr, 2 * head::kCenterX, 0);
-                cairo_scale(cr, -1, 1);
-            }
-            eyeWhitePath(cr);
-            cairo_set_matrix(cr, &m);
-            cairo_clip(cr);
-            const double cx = side == 0 ? 360 : 2 * head::kCenterX - 360, cy = 617, r = 24.5;
-            ellipse(cr, cx, cy, r, r + 1);
-            setLinear(cr, 0, cy + r, 0, cy - r, {{0, darker(c, 0.55)}, {0.45, c}, {1, lighter(c, 0.35)}});
-            fillOutline(cr, darker(c, 0.6), 2.2);
-            ellipse(cr, cx, cy, r * 0.72, r * 0.74);
-            setRadial(cr, cx, cy - 4, 2, r * 0.75, {{0, lighter(c, 0.25), 0}, {1, lighter(c, 0.5), 0.55}});
-            cairo_fill(cr);
-            ellipse(cr, cx, cy + 1, 10.5, 12);
-            setColor(cr, darker(c, 0.82));
-            cairo_fill(cr);
-            // Highlights on the same side of both eyes, as from one light.
-            ellipse(cr, cx - 8, cy + 10, 7.5, 8.5);
-            setColor(cr, palette::kWhite, 0.95);
-            cairo_fill(cr);
-            ellipse(cr, cx + 8, cy - 9, 3.6, 3.6);
-            setColor(cr, palette::kWhite, 0.85);
-            cairo_fill(cr);
-            // Shadow of the upper lid.
-            cairo_rectangle(cr, cx - 40, cy + 8, 80, 40);
-            setLinear(cr, 0, cy + 40, 0, cy + 14, {{0, hex(0x2a1830), 0.45}, {1, hex(0x2a1830), 0}});
-            cairo_fill(cr);
-        });
-    }
+    eyeSides(cr, [&](bool right) {
+        eyeWhitePath(cr);
+        cairo_clip(cr);
+        // Highlights on the same side of both eyes, as from one light (the right eye is drawn mirrored).
+        const double side = right ? -1 : 1;
+        const double cx = 359, cy = 617, r = 26;
+        ellipse(cr, cx, cy, r, r + 1.5);
+        setLinear(cr, 0, cy + r, 0, cy - r, {{0, darker(c, 0.6)}, {0.45, c}, {1, lighter(c, 0.4)}});
+        fillOutline(cr, darker(c, 0.65), 2.2);
+        ellipse(cr, cx, cy - 3, r * 0.74, r * 0.7);
+        setRadial(cr, cx, cy - 8, 2, r * 0.8, {{0, lighter(c, 0.3), 0}, {1, lighter(c, 0.6), 0.6}});
+        cairo_fill(cr);
+        ellipse(cr, cx, cy + 1, 11, 13);
+        setColor(cr, darker(c, 0.85));
+        cairo_fill(cr);
+        ellipse(cr, cx - side * 9, cy + 10, 8.5, 9.5);
+        setColor(cr, palette::kWhite, 0.97);
+        cairo_fill(cr);
+        ellipse(cr, cx + side * 9, cy - 10, 4, 4);
+        setColor(cr, palette::kWhite, 0.85);
+        cairo_fill(cr);
+        ellipse(cr, cx + side * 2, cy - 16, 6, 2.5);
+        setColor(cr, palette::kWhite, 0.35);
+        cairo_fill(cr);
+        // Shadow of the upper lid.
+        cairo_rectangle(cr, cx - 40, cy + 8, 80, 40);
+        setLinear(cr, 0, cy + 40, 0, cy + 14, {{0, hex(0x2a1830), 0.45}, {1, hex(0x2a1830), 0}});
+        cairo_fill(cr);
+    });
 }
 
 void drawLashesOpen(cairo_t* cr, int mascara, int shape) {
-    const LashStyle s = lashStyle(mascara, shape);
+    LashStyle s = lashStyle(mascara, shape);
     const Rgb c = palette::lashColor(mascara, shape);
-    bothSides(cr, [&](bool) {
+    // Lines keep their weight when the face is drawn small.
+    const double weight = lineWidth(cr, 1.0);
+    s.lid *= weight;
+    s.width *= weight;
+    eyeSides(cr, [&](bool) {
         if (s.wing) {
             cairo_move_to(cr, kOuter.x + 6, kOuter.y + 6);
             cairo_curve_to(cr, kOuter.x - 6, kOuter.y + 4, kOuter.x - 14, kOuter.y + 8, kOuter.x - 20,
@@ -313,9 +324,12 @@ void drawLashesOpen(cairo_t* cr, int mascara, int shape) {
 }
 
 void drawLashesClosed(cairo_t* cr, int mascara, int shape) {
-    const LashStyle s = lashStyle(mascara, shape);
+    LashStyle s = lashStyle(mascara, shape);
     const Rgb c = palette::lashColor(mascara, shape);
-    bothSides(cr, [&](bool) {
+    const double weight = lineWidth(cr, 1.0);
+    s.lid *= weight;
+    s.width *= weight;
+    eyeSides(cr, [&](bool) {
         // The closed lid: a soft skin crease and the lash line.
         band(
             cr, closedLid, closedLidNormal, [&](double t) { return s.lid * 0.75 * (1.0 - 0.5 * t) + 1.0; },
@@ -347,11 +361,11 @@ void drawBrows(cairo_t* cr, int brow) {
         double innerX, innerY, peakX, peakY, outerX, outerY, thick;
     };
     static const Shape shapes[] = {{},
-                                   {388, 670, 350, 685, 321, 668, 6.2},
-                                   {390, 670, 352, 681, 318, 671, 8.4},
-                                   {387, 671, 352, 692, 322, 671, 5.6},
-                                   {386, 672, 350, 686, 324, 670, 3.8},
-                                   {384, 671, 354, 687, 331, 674, 7.6}};
+                                   {392, 682, 352, 698, 318, 680, 6.4},
+                                   {394, 682, 354, 694, 315, 683, 8.6},
+                                   {391, 683, 354, 705, 319, 683, 5.8},
+                                   {390, 684, 352, 699, 321, 682, 4.0},
+                                   {388, 683, 356, 700, 328, 686, 7.8}};
     const Shape& sh = shapes[brow];
     const Rgb c = palette::kBrow[brow];
     bothSides(cr, [&](bool) {
@@ -395,6 +409,11 @@ void lowerLipPath(cairo_t* cr) {
 void drawLips(cairo_t* cr, int lips) {
     const Rgb c = palette::kLips[lips];
     const bool gloss = lips > 10;
+    // A small, sweet mouth.
+    cairo_save(cr);
+    cairo_translate(cr, head::kMouthX, head::kMouthY);
+    cairo_scale(cr, 0.88, 0.9);
+    cairo_translate(cr, -head::kMouthX, -head::kMouthY);
     lowerLipPath(cr);
     setLinear(cr, 0, 498, 0, 516, {{0, darker(c, 0.12)}, {0.6, c}, {1, darker(c, 0.2)}});
     fillOutline(cr, darker(c, 0.4), 2.2);
@@ -433,6 +452,7 @@ void drawLips(cairo_t* cr, int lips) {
         setRadial(cr, 412, 505, 0, 12, {{0, palette::kWhite, 0.45}, {1, palette::kWhite, 0}});
         cairo_fill(cr);
     }
+    cairo_restore(cr);
 }
 
 void drawBlush(cairo_t* cr, int blush) {
@@ -542,7 +562,7 @@ void shadowPath(cairo_t* cr, bool wing) {
 void drawEyeShadow(cairo_t* cr, int shadow) {
     const Rgb c = palette::kShadow[shadow];
     const bool wing = shadow % 2 == 0;
-    bothSides(cr, [&](bool) {
+    eyeSides(cr, [&](bool) {
         shadowPath(cr, wing);
         setLinear(cr, 0, 628, 0, 674,
                   {{0, darker(c, 0.08), 0.95}, {0.55, c, 0.75}, {1, lighter(c, 0.2), 0.05}});
@@ -568,7 +588,7 @@ void drawEyeShadow(cairo_t* cr, int shadow) {
 }
 
 void drawEyeGlow(cairo_t* cr) {
-    bothSides(cr, [&](bool) {
+    eyeSides(cr, [&](bool) {
         shadowPath(cr, false);
         setLinear(cr, 0, 628, 0, 672, {{0, palette::kWhite, 0.55}, {1, palette::kWhite, 0}});
         cairo_fill(cr);

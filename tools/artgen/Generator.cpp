@@ -5,6 +5,7 @@
 #include "Atlas.h"
 #include "ContactSheet.h"
 #include "ImageIo.h"
+#include "Parallel.h"
 #include "Particles.h"
 #include "Sound.h"
 #include "assets/Manifest.h"
@@ -26,36 +27,6 @@ namespace artgen {
 namespace fs = std::filesystem;
 
 namespace {
-
-// Runs job(i) for i in 0..n-1 on `threads` threads; rethrows the first failure.
-template <class Job> void parallelFor(size_t n, unsigned threads, Job job) {
-    std::atomic<size_t> next{0};
-    std::exception_ptr failure;
-    std::mutex failureMutex;
-    const auto worker = [&] {
-        for (size_t i; (i = next.fetch_add(1)) < n;) {
-            try {
-                job(i);
-            } catch (...) {
-                std::lock_guard<std::mutex> lock(failureMutex);
-                if (!failure) {
-                    failure = std::current_exception();
-                }
-            }
-        }
-    };
-    std::vector<std::thread> pool;
-    for (unsigned t = 1; t < std::max(1u, threads); ++t) {
-        pool.emplace_back(worker);
-    }
-    worker();
-    for (std::thread& t : pool) {
-        t.join();
-    }
-    if (failure) {
-        std::rethrow_exception(failure);
-    }
-}
 
 bool endsWith(const std::string& s, const char* suffix) {
     const std::string x(suffix);
@@ -263,15 +234,9 @@ int generate(const Options& options) {
         if (options.contactSheets) {
             const fs::path contact = options.outDir / "contact";
             resetFolder(contact);
-            const std::pair<const char*, std::function<Image()>> sheets[] = {
-                {"makeup.png", [] { return contactSheet(Studio::Makeup); }},
-                {"dressup.png", [] { return contactSheet(Studio::Dressup); }},
-                {"screens.png", [] { return screensSheet(); }}};
-            std::vector<Bytes> sheetBytes(3);
-            parallelFor(3, options.threads, [&](size_t i) { sheetBytes[i] = encodePng(sheets[i].second()); });
-            for (size_t i = 0; i < 3; ++i) {
-                writeFile(contact / sheets[i].first, sheetBytes[i]);
-            }
+            writeFile(contact / "makeup.png", encodePng(contactSheet(Studio::Makeup, options.threads), 2));
+            writeFile(contact / "dressup.png", encodePng(contactSheet(Studio::Dressup, options.threads), 2));
+            writeFile(contact / "screens.png", encodePng(screensSheet(options.threads), 2));
         }
         std::printf("artgen: %zu files (%zu pictures and frames, %zu atlas pages) in %.2f s "
                     "(drawing %.2f s, atlases %.2f s, archive %.2f s, contact sheets %.2f s)\n",

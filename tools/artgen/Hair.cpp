@@ -52,27 +52,27 @@ enum class Bangs { Blunt, Zigzag, Swept, Parted, Back, Curly };
 Pts hairline(Bangs bangs) {
     switch (bangs) {
     case Bangs::Blunt:
-        return {528, 638, 524, 692, 494, 698, 454, 700, 412, 701, 370, 700, 330, 698, 300, 692, 296, 638};
+        return {528, 638, 524, 702, 494, 708, 454, 710, 412, 711, 370, 710, 330, 708, 300, 702, 296, 638};
     case Bangs::Zigzag: {
-        Pts p = {528, 640, 522, 694};
+        Pts p = {528, 640, 522, 704};
         const int tips = 7;
         for (int i = 0; i < tips; ++i) {
             const double x = 506 - i * 31.0;
-            p.insert(p.end(), {x + 8, 682.0 - (i % 2) * 5, x - 6, 704.0 - ((i + 1) % 3) * 3});
+            p.insert(p.end(), {x + 8, 692.0 - (i % 2) * 5, x - 6, 714.0 - ((i + 1) % 3) * 3});
         }
-        p.insert(p.end(), {304, 690, 296, 640});
+        p.insert(p.end(), {304, 700, 296, 640});
         return p;
     }
     case Bangs::Swept:
-        return {528, 640, 516, 664, 486, 680, 448, 690, 410, 702, 372, 712, 334, 716, 304, 700, 296, 640};
+        return {528, 640, 516, 674, 486, 690, 448, 700, 410, 712, 372, 722, 334, 726, 304, 710, 296, 640};
     case Bangs::Parted:
-        return {528, 640, 518, 700, 490, 736, 450, 754, 420, 766, 412,
-                758, 404, 766, 374, 754, 334, 736, 306, 700, 296, 640};
+        return {528, 640, 518, 710, 490, 746, 450, 764, 420, 776, 412,
+                768, 404, 776, 374, 764, 334, 746, 306, 710, 296, 640};
     case Bangs::Back:
-        return {528, 640, 520, 714, 480, 752, 412, 768, 344, 752, 304, 714, 296, 640};
+        return {528, 640, 520, 724, 480, 762, 412, 778, 344, 762, 304, 724, 296, 640};
     case Bangs::Curly:
-        return {528, 640, 530, 690, 512, 712, 488, 700, 464, 716, 438, 702, 412,
-                718, 386, 702, 360, 716, 336, 700, 312, 712, 294, 690, 296, 640};
+        return {528, 640, 530, 700, 512, 722, 488, 710, 464, 726, 438, 712, 412,
+                728, 386, 712, 360, 726, 336, 710, 312, 722, 294, 700, 296, 640};
     }
     return {};
 }
@@ -109,8 +109,8 @@ void shine(cairo_t* cr, const Pts& clipShape, double cy = 700, double r = 100) {
         cairo_clip(cr);
         cairo_new_path(cr);
         cairo_arc(cr, head::kCenterX, cy, r, M_PI * 0.2, M_PI * 0.8);
-        setColor(cr, palette::kWhite, 0.35);
-        cairo_set_line_width(cr, lineWidth(cr, 11));
+        setColor(cr, palette::kWhite, 0.28);
+        cairo_set_line_width(cr, lineWidth(cr, 8));
         cairo_stroke(cr);
         for (int i = 0; i < 5; ++i) {
             const double a = M_PI * (0.28 + 0.11 * i);
@@ -402,7 +402,7 @@ void front10(cairo_t* cr) {
     curls(cr, c, {262, 590, 256, 520, 262, 450, 276, 384, 562, 590, 568, 520, 562, 450, 548, 384}, 22);
     const Pts f = cap(Bangs::Curly);
     shape(cr, f, c, 820, 640);
-    curls(cr, c, {330, 712, 376, 718, 420, 720, 464, 716, 506, 708}, 15);
+    curls(cr, c, {330, 722, 376, 728, 420, 730, 464, 726, 506, 718}, 15);
     shine(cr, f, 706, 98);
 }
 
@@ -459,7 +459,7 @@ void front13(cairo_t* cr) {
           28);
     const Pts f = cap(Bangs::Curly);
     shape(cr, f, c, 820, 640);
-    curls(cr, c, {320, 708, 364, 716, 412, 720, 460, 716, 504, 708}, 16);
+    curls(cr, c, {320, 718, 364, 726, 412, 730, 460, 726, 504, 718}, 16);
     shine(cr, f, 710, 96);
 }
 
@@ -549,10 +549,11 @@ void drawLayer(cairo_t* cr, Studio studio, int style, Part part) {
             enterHeadSpace(cr, studio);
             drawInHeadSpace();
         });
+        // Cut along the outside of the figure's outline, so the outline stays whole and no gap shows.
         if (studio == Studio::Makeup) {
-            isolated(cr, [&] { body::erase(cr, body::bustSilhouette(), 0); });
+            body::erase(cr, body::bustSilhouette(), 1.6);
         } else if (!backBehindBody(style)) {
-            body::erase(cr, body::silhouette(), 2.5);
+            body::erase(cr, body::silhouette(), 0.9);
         }
         cairo_pop_group_to_source(cr);
         cairo_paint(cr);

@@ -13,7 +13,7 @@ static void appendPng(png_structp png, png_bytep data, png_size_t length) {
 
 static void flushPng(png_structp) {}
 
-Bytes encodePng(const Image& image) {
+Bytes encodePng(const Image& image, int level) {
     Bytes out;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png_create_info_struct(png);
@@ -22,7 +22,7 @@ Bytes encodePng(const Image& image) {
         throw std::runtime_error("PNG encoding failed");
     }
     png_set_write_fn(png, &out, appendPng, flushPng);
-    png_set_compression_level(png, 6);
+    png_set_compression_level(png, level);
     png_set_IHDR(png, info, static_cast<png_uint_32>(image.width), static_cast<png_uint_32>(image.height), 8,
                  PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                  PNG_FILTER_TYPE_DEFAULT);

@@ -155,12 +155,41 @@ void straps(cairo_t* cr, Rgb c) {
     fabric(cr, c, 1.2);
 }
 
+// A ruffle: a band with a scalloped lower edge.
 void frillBand(cairo_t* cr, double x0, double x1, double y, double r, Rgb c) {
-    const int n = static_cast<int>((x1 - x0) / (r * 1.5));
-    for (int i = 0; i <= n; ++i) {
-        ellipse(cr, x0 + (x1 - x0) * i / n, y, r, r * 0.8);
+    const int n = std::max(3, static_cast<int>((x1 - x0) / (r * 1.6)));
+    cairo_new_sub_path(cr);
+    cairo_move_to(cr, x0, y + r * 0.8);
+    cairo_line_to(cr, x1, y + r * 0.8);
+    for (int i = n; i > 0; --i) {
+        const double a = x0 + (x1 - x0) * i / n, b = x0 + (x1 - x0) * (i - 1) / n;
+        cairo_curve_to(cr, a, y - r * 1.1, b, y - r * 1.1, b, y - r * 0.2);
     }
+    cairo_close_path(cr);
     fabric(cr, c, 1.2);
+    for (int i = 1; i < n; ++i) {
+        const double x = x0 + (x1 - x0) * i / n;
+        cairo_move_to(cr, x, y + r * 0.7);
+        cairo_line_to(cr, x, y - r * 0.1);
+    }
+    setColor(cr, darker(c, 0.3), 0.45);
+    cairo_set_line_width(cr, lineWidth(cr, 1));
+    cairo_stroke(cr);
+}
+
+// Soft folds from the waist down a skirt.
+void folds(cairo_t* cr, double waistY, double hemY, double w, Rgb c) {
+    for (int i = -2; i <= 2; ++i) {
+        if (i == 0) {
+            continue;
+        }
+        const double top = 401 + i * 12, bottom = 401 + i * w * 0.38;
+        cairo_move_to(cr, top, waistY - 14);
+        cairo_curve_to(cr, top + i * 2, (waistY + hemY) / 2, bottom - i * 4, hemY + 30, bottom, hemY + 6);
+    }
+    setColor(cr, darker(c, 0.3), 0.28);
+    cairo_set_line_width(cr, lineWidth(cr, 1.6));
+    cairo_stroke(cr);
 }
 
 void bowAt(cairo_t* cr, double x, double y, double s, Rgb c) {
@@ -235,12 +264,14 @@ void dressSkirt(cairo_t* cr, const DressSpec& d) {
         fabric(cr, d.colour);
         patternIn(
             cr, [&] { smoothClosed(cr, skirt(598, d.hem, d.width, 0, 0)); }, d.pattern, d.accent);
+        folds(cr, 598, d.hem, d.width, d.colour);
         break;
     case SkirtCut::Flared:
         smoothClosed(cr, skirt(598, d.hem, d.width, 6, 9));
         fabric(cr, d.colour);
         patternIn(
             cr, [&] { smoothClosed(cr, skirt(598, d.hem, d.width, 6, 9)); }, d.pattern, d.accent);
+        folds(cr, 598, d.hem, d.width, d.colour);
         break;
     case SkirtCut::Tiered:
         for (int tier = 2; tier >= 0; --tier) {

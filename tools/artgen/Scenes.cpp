@@ -584,9 +584,20 @@ void drawMenuBackground(cairo_t* cr) {
 
 void drawModeBackground(cairo_t* cr) {
     sky(cr, hex(0xb89aff), hex(0xffd0ec));
+    // A soft rainbow over the screen.
+    const Rgb bands[] = {hex(0xff8a9a), hex(0xffc07a), hex(0xfff08a),
+                         hex(0x9ae89a), hex(0x8ad0ff), hex(0xc0a0ff)};
+    for (int i = 0; i < 6; ++i) {
+        cairo_new_path(cr);
+        cairo_arc(cr, 560, 700, 420 - i * 26, M_PI, 2 * M_PI);
+        setColor(cr, bands[i], 0.45);
+        cairo_set_line_width(cr, 27);
+        cairo_stroke(cr);
+    }
     bokeh(cr, 4, 22, kWhite, 16, 56);
+    cloud(cr, 200, 700, 80, 0.85);
+    cloud(cr, 690, 720, 70, 0.85);
     cloud(cr, 560, 180, 80, 0.7);
-    cloud(cr, 620, 620, 60, 0.55);
     cloud(cr, 120, 760, 70, 0.55);
     // Glowing pads under the two studio buttons.
     for (const auto& p : {std::pair{168.0, 1024 - 924.0 + 70}, std::pair{317.0, 1024 - 352.0 + 80}}) {

@@ -13,11 +13,8 @@ const Rgb kWhite = hex(0xffffff);
 
 void shadowEllipse(cairo_t* cr, double cx, double cy, double rx, double ry, double alpha = 0.25) {
     ellipse(cr, cx, cy, rx, ry);
-    isolated(cr, [&] {
-        cairo_translate(cr, cx, cy);
-        cairo_scale(cr, rx, ry);
-        setRadial(cr, 0, 0, 0, 1, {{0, hex(0x5a2a4a), alpha}, {1, hex(0x5a2a4a), 0}});
-    });
+    setEllipticRadial(cr, cx, cy, rx, ry,
+                      {{0, hex(0x5a2a4a), alpha}, {0.7, hex(0x5a2a4a), alpha * 0.6}, {1, hex(0x5a2a4a), 0}});
     cairo_fill(cr);
 }
 
