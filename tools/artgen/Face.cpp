@@ -142,15 +142,15 @@ struct LashStyle {
 LashStyle lashStyle(int mascara, int shape) {
     const int k = shape - 1;
     switch (mascara) {
-    case 1:
-        return {3.4 + 0.3 * (k % 3), 3 + k, 8.5 + 1.6 * k, 2.6, 14.0 + 4 * (k % 2), 55, k == 3,
-                k % 2 == 0 ? 2 : 0,  0};
-    case 2:
-        return {5.2 + 0.4 * (k % 2), 6 + k, 12.0 + 1.4 * k, 4.4, 18.0 + 3 * (k % 3), 60, k >= 3, 3, 0};
-    case 3:
-        return {4.4, 5 + (k % 3), 11.5 + 1.2 * k, 3.6, 20, 62, k % 2 == 1, 3, 3};
-    default:
-        return {5.8 + 0.3 * (k % 3), 7 + (k % 4), 15.0 + 1.6 * (k % 5), 4.2, 22.0 + 2 * (k % 3), 66,
+    case 1: // natural: soft lines, a few lashes
+        return {6.0 + 0.5 * (k % 3), 4 + k, 16.0 + 2 * k, 4.2, 18.0 + 4 * (k % 2), 70, k == 3,
+                k % 2 == 0 ? 3 : 0,  0};
+    case 2: // volume: bold and many
+        return {8.0 + 0.6 * (k % 2), 6 + k, 20.0 + 1.5 * k, 5.4, 20.0 + 3 * (k % 3), 74, k >= 3, 4, 0};
+    case 3: // colour: bright lashes with light tips
+        return {7.0, 5 + (k % 3), 19.0 + 1.3 * k, 5.0, 22, 74, k % 2 == 1, 3, 3};
+    default: // glam: long, winged, with gems or glitter
+        return {8.5 + 0.4 * (k % 3), 7 + (k % 4), 23.0 + 1.5 * (k % 5), 5.4, 24.0 + 2 * (k % 3), 78,
                 k % 2 == 0,          4,           1 + (k % 3)};
     }
 }
@@ -279,13 +279,16 @@ void drawLashesOpen(cairo_t* cr, int mascara, int shape) {
         setLinear(cr, kOuter.x, 0, kInner.x, 0, {{0, c}, {1, lighter(c, 0.12)}});
         cairo_fill(cr);
         for (int i = 0; i < s.count; ++i) {
-            const double t = s.count == 1 ? 0.2 : 0.02 + 0.62 * i / (s.count - 1);
+            // Along the outer part of the lid, sweeping outwards, the outer ones longest.
+            const double u = s.count == 1 ? 0.3 : double(i) / (s.count - 1);
+            const double t = 0.01 + 0.56 * u;
             const P p = upperLid(t), n = upperLidNormal(t);
             const double th = s.lid * (1.0 - 0.6 * t);
-            const P root{p.x + n.x * th * 0.6, p.y + n.y * th * 0.6};
-            const double angle = s.fan * (1 - t / 0.64) * 0.85 + 4;
-            const double len = s.length * (0.55 + 0.45 * (1 - t / 0.64));
-            lash(cr, root, rotate(n, angle), len, s.width, s.curl);
+            const P root{p.x + n.x * th * 0.55, p.y + n.y * th * 0.55};
+            // Directions measured from straight up: outwards at the corner, nearly up inwards.
+            const double angle = s.fan * (1 - u) * 0.8 + 6;
+            const double len = s.length * (1.0 - 0.38 * u);
+            lash(cr, root, rotate({0, 1}, angle), len, s.width * (1.0 - 0.25 * u), -s.curl);
         }
         if (s.deco == 3) {
             setLinear(cr, 0, kInner.y, 0, kInner.y + 30, {{0, c}, {1, lashTip(c)}});
@@ -338,11 +341,12 @@ void drawLashesClosed(cairo_t* cr, int mascara, int shape) {
         cairo_fill(cr);
         const int count = std::max(3, s.count * 2 / 3);
         for (int i = 0; i < count; ++i) {
-            const double t = 0.04 + 0.55 * i / (count - 1);
+            const double u = double(i) / (count - 1);
+            const double t = 0.03 + 0.5 * u;
             const P p = closedLid(t), n = closedLidNormal(t);
-            const double angle = -(s.fan * 0.6) * (1 - t / 0.6) - 4;
-            lash(cr, {p.x + n.x * 1.5, p.y + n.y * 1.5}, rotate(n, angle), s.length * 0.6, s.width * 0.8,
-                 -s.curl * 0.6);
+            const double angle = -(s.fan * 0.75 * (1 - u) + 8);
+            lash(cr, {p.x + n.x * 1.5, p.y + n.y * 1.5}, rotate({0, -1}, angle),
+                 s.length * 0.62 * (1 - 0.3 * u), s.width * 0.85, s.curl * 0.6);
         }
         setColor(cr, c);
         cairo_fill(cr);
@@ -361,11 +365,11 @@ void drawBrows(cairo_t* cr, int brow) {
         double innerX, innerY, peakX, peakY, outerX, outerY, thick;
     };
     static const Shape shapes[] = {{},
-                                   {392, 682, 352, 698, 318, 680, 6.4},
-                                   {394, 682, 354, 694, 315, 683, 8.6},
-                                   {391, 683, 354, 705, 319, 683, 5.8},
-                                   {390, 684, 352, 699, 321, 682, 4.0},
-                                   {388, 683, 356, 700, 328, 686, 7.8}};
+                                   {392, 683, 354, 696, 318, 682, 8.4},
+                                   {394, 682, 354, 693, 315, 683, 10.4},
+                                   {391, 683, 354, 703, 319, 683, 7.4},
+                                   {390, 684, 352, 697, 321, 683, 5.6},
+                                   {388, 683, 356, 698, 328, 686, 9.6}};
     const Shape& sh = shapes[brow];
     const Rgb c = palette::kBrow[brow];
     bothSides(cr, [&](bool) {

@@ -438,18 +438,24 @@ void front11(cairo_t* cr) {
 
 void back12(cairo_t* cr) {
     const Rgb c = colourOf(12);
-    const Pts tail = {500, 500, 548, 486, 590, 452, 608, 380, 606, 290, 590, 220,
-                      570, 180, 574, 260, 574, 350, 560, 420, 520, 460, 484, 470};
-    shape(cr, tail, c, 500, 180, 0.06);
-    strands(cr, c, {{560, 460, 592, 380, 588, 260}});
-    bow(cr, 520, 480, 34, hex(0xffffff), -0.3);
+    // The hair gathered behind the head towards the tie below the right ear.
+    shape(cr, sym({412, 822, 336, 808, 280, 764, 256, 694, 256, 620, 276, 560, 330, 520, 412, 508}), c, 822,
+          508, 0.12);
 }
 void front12(cairo_t* cr) {
     const Rgb c = colourOf(12);
+    // A side ponytail tied below the right ear and laid over the shoulder.
+    const Pts tail = {540, 566, 566, 540, 580, 480, 576, 410, 560, 340, 540, 290,
+                      520, 250, 512, 296, 520, 350, 532, 410, 536, 470, 528, 530};
+    shape(cr, tail, c, 566, 250);
+    strands(cr, c, {{552, 540, 562, 460, 548, 360, 528, 290}});
     const Pts f = cap(Bangs::Swept);
     shape(cr, f, c, 820, 640);
+    // The hair swept from the right temple down to the tie.
+    shape(cr, {548, 650, 556, 610, 552, 572, 540, 556, 532, 580, 536, 620}, c, 650, 556);
     strands(cr, c, {{320, 780, 370, 740, 400, 712}, {450, 806, 480, 750, 500, 676}});
     shine(cr, f);
+    bow(cr, 546, 562, 38, hex(0xffffff), -0.3);
 }
 
 void front13(cairo_t* cr) {

@@ -722,47 +722,62 @@ const ShoeSpec kShoeSpecs[kSandals + 1] = {
 
 void shoe(cairo_t* cr, bool right, const ShoeSpec& s) {
     const double ax = right ? 402 : 362, tx = right ? 409 : 353;
-    const double dir = right ? 1 : -1;
-    const auto upper = [&] {
-        if (s.kind == 2) {
-            body::limbPath(cr, {ax, 224, 10.5, (ax + tx) / 2, 206, 11.5, tx, 187, 9.5});
-        } else {
-            body::limbPath(cr, {ax + dir * 0.5, 216, 9.5, (ax + tx) / 2, 203, 10.8, tx, 187, 9.2});
-        }
+    const Rgb line = darker(s.colour, 0.45);
+    const auto shade = [&] {
+        setLinear(cr, ax - 12, 0, ax + 12, 0,
+                  {{0, darker(s.colour, 0.15)}, {0.5, lighter(s.colour, 0.25)}, {1, darker(s.colour, 0.15)}});
     };
+    // The sole under the toes.
+    ellipse(cr, tx, s.kind == 4 ? 181 : 184, 10.8, s.kind == 4 ? 7.5 : 5);
+    setColor(cr, s.kind == 2 ? hex(0xffffff) : darker(s.colour, 0.3));
+    fillOutline(cr, line, 1.2);
     if (s.kind == 1) {
-        // Straps over the bare foot and a sole at the toe.
+        // Straps over the bare foot.
         for (const double y : {222.0, 207.0}) {
             const double x = ax + (tx - ax) * (226 - y) / 40;
             roundRect(cr, x - 10.5, y - 3.5, 21, 7, 3);
+            shade();
+            fillOutline(cr, line, 1.2);
         }
-        setColor(cr, s.colour);
-        fillOutline(cr, darker(s.colour, 0.45), 1.2);
-        ellipse(cr, tx, 185, 9.8, 5);
     } else {
-        upper();
-    }
-    setLinear(cr, ax - 12, 0, ax + 12, 0,
-              {{0, darker(s.colour, 0.15)}, {0.5, lighter(s.colour, 0.2)}, {1, darker(s.colour, 0.15)}});
-    fillOutline(cr, darker(s.colour, 0.45), 1.3);
-    if (s.kind == 4 || s.kind == 2) {
-        ellipse(cr, tx, 183, 10.5, 5);
-        setColor(cr, s.kind == 4 ? darker(s.colour, 0.25) : hex(0xffffff));
-        fillOutline(cr, darker(s.colour, 0.5), 1.2);
+        // The upper, cut open over the instep (sneakers reach the ankle).
+        const double top = s.kind == 2 ? 228 : 213;
+        isolated(cr, [&] {
+            cairo_rectangle(cr, ax - 30, 150, 60, top - 150);
+            cairo_clip(cr);
+            body::limbPath(cr, {ax, 236, 10.2, (ax + tx) / 2, 206, 11.4, tx, 188, 9.4});
+            shade();
+            fillOutline(cr, line, 1.3);
+        });
+        const double x = ax + (tx - ax) * (236 - top) / 48;
+        cairo_move_to(cr, x - 10, top);
+        cairo_curve_to(cr, x - 5, top - 4, x + 5, top - 4, x + 10, top);
+        setColor(cr, line);
+        cairo_set_line_width(cr, lineWidth(cr, 1.4));
+        cairo_stroke(cr);
     }
     if (s.kind == 2) {
         for (int i = 0; i < 3; ++i) {
-            cairo_move_to(cr, ax + (tx - ax) * (0.2 + 0.2 * i) - 5, 216 - i * 7);
-            cairo_line_to(cr, ax + (tx - ax) * (0.2 + 0.2 * i) + 5, 214 - i * 7);
+            const double y = 222 - i * 7, x = ax + (tx - ax) * (236 - y) / 48;
+            cairo_move_to(cr, x - 5, y + 1);
+            cairo_line_to(cr, x + 5, y - 1);
         }
         setColor(cr, s.accent);
         cairo_set_line_width(cr, lineWidth(cr, 2));
         cairo_stroke(cr);
+        ellipse(cr, tx, 191, 8.5, 5);
+        setColor(cr, hex(0xffffff));
+        fillOutline(cr, line, 1);
     }
     if (s.kind == 3) {
-        roundRect(cr, ax - 10, 214, 20, 5, 2);
-        setColor(cr, darker(s.colour, 0.2));
-        fillOutline(cr, darker(s.colour, 0.5), 1);
+        // The strap of a Mary Jane across the instep, with its button.
+        const double x = ax + (tx - ax) * 0.25;
+        roundRect(cr, x - 10, 218, 20, 5, 2);
+        setColor(cr, darker(s.colour, 0.1));
+        fillOutline(cr, line, 1);
+        ellipse(cr, x + (right ? 7 : -7), 220.5, 2, 2);
+        setColor(cr, hex(0xfff0a0));
+        cairo_fill(cr);
     }
     const double dx = ax + (tx - ax) * 0.55, dy = 200;
     switch (s.deco) {
@@ -783,16 +798,12 @@ void shoe(cairo_t* cr, bool right, const ShoeSpec& s) {
         fillOutline(cr, darker(s.colour, 0.4), 1);
         break;
     case 4:
-        isolated(cr, [&] {
-            upper();
-            cairo_clip(cr);
-            cairo_new_path(cr);
-            for (int i = 0; i < 8; ++i) {
-                sparkle(cr, ax - 8 + (i * 37) % 17, 190 + (i * 23) % 30, 2.4);
-            }
-            setColor(cr, hex(0xffffff), 0.9);
-            cairo_fill(cr);
-        });
+        for (int i = 0; i < 6; ++i) {
+            const double y = 192 + (i * 23) % 20;
+            sparkle(cr, ax + (tx - ax) * (236 - y) / 48 - 5 + (i * 37) % 11, y, 2.4);
+        }
+        setColor(cr, hex(0xffffff), 0.9);
+        cairo_fill(cr);
         break;
     default:
         break;
@@ -915,15 +926,17 @@ void glove(cairo_t* cr, bool right, const GloveSpec& g) {
         break;
     }
     case 5:
-        isolated(cr, [&] {
-            gloveShapes(cr, right, g.longCuff, 1.5, g.colour, true);
-            cairo_new_path(cr);
-            for (int i = 0; i < 12; ++i) {
-                ellipse(cr, cx - 14 + (i * 23) % 40, cy - 40 + (i * 17) % 80, 1.8, 1.8);
-            }
-            setColor(cr, g.accent, 0.9);
-            cairo_fill(cr);
-        });
+        // Dots only on the glove: drawn atop its own pixels.
+        cairo_push_group(cr);
+        gloveShapes(cr, right, g.longCuff, 1.5, g.colour, true);
+        cairo_set_operator(cr, CAIRO_OPERATOR_ATOP);
+        for (int i = 0; i < 40; ++i) {
+            ellipse(cr, cx - 40 + (i * 23) % 80, cy - 60 + (i * 37) % 160, 1.8, 1.8);
+        }
+        setColor(cr, g.accent, 0.9);
+        cairo_fill(cr);
+        cairo_pop_group_to_source(cr);
+        cairo_paint(cr);
         break;
     default:
         break;

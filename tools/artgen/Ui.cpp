@@ -414,7 +414,9 @@ void hairTool(cairo_t* cr, int w, int h) {
 
 void eyeColourTool(cairo_t* cr, int w, int h) {
     toolPlate(cr, w, h, hex(0x6ab8ff));
-    // The doll's own eye, drawn large.
+    // The doll's own eye, drawn large, inside the plate.
+    ellipse(cr, w / 2.0, h / 2.0, std::min(w, h) * 0.38, std::min(w, h) * 0.38);
+    cairo_clip(cr);
     drawFitted(cr,
                [](cairo_t* c) {
                    face::drawEyeWhites(c);
