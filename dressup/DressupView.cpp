@@ -1,7 +1,6 @@
 #include "dressup/DressupView.h"
 
 #include "actions/Actions.h"
-#include "audio/AudioEngine.h"
 #include "core/Director.h"
 #include "core/Scene.h"
 #include "events/EventDispatcher.h"
@@ -12,6 +11,7 @@
 #include "particles/ParticleSystem.h"
 #include "platform/NativeInterface.h"
 #include "render/TextureCache.h"
+#include "screens/ScreenKit.h"
 #include "sprite/AnimationCache.h"
 #include "sprite/Sprite.h"
 #include "tint/HueManger.h"
@@ -40,10 +40,6 @@ constexpr uint8_t kArrowLive = 200; // an arrow reacts from this opacity up
 constexpr double kPanelUnit = 130;
 constexpr double kScrollUnits = 3.7;
 
-void playEffect(const char* file) {
-    bl::AudioEngine::instance().playEffect(file, false, 1, 0, 1);
-}
-
 float hueAngle(float percent) {
     return percent / 100.0f * 360.0f;
 }
@@ -61,21 +57,11 @@ std::string indexedName(const char* array, size_t index) {
 } // namespace
 
 bl::Scene* DressupView::createScene() {
-    bl::Scene* scene = bl::Scene::create();
-    if (DressupView* view = create()) {
-        scene->addChild(view);
-    }
-    return scene;
+    return screenkit::createScreenScene<DressupView>();
 }
 
 DressupView* DressupView::create() {
-    auto* view = new DressupView();
-    if (!view->init()) {
-        delete view;
-        return nullptr;
-    }
-    view->autorelease();
-    return view;
+    return screenkit::createScreen<DressupView>();
 }
 
 DressupView::~DressupView() {
@@ -141,10 +127,7 @@ void DressupView::addTitleAndSparkles() {
     titleSprite_->setVisible(false);
 
     for (const char* file : {"bg_sparkle.plist", "bg.plist"}) {
-        bl::ParticleSystem* sparkle = bl::ParticleSystem::create(file);
-        sparkle->setPosition(metrics_.centre());
-        addChild(sparkle, 0);
-        sparkle->setScale(metrics_.fx, metrics_.fy);
+        screenkit::addParticles(this, file, metrics_.centre(), metrics_.fx, metrics_.fy);
     }
 }
 
@@ -375,7 +358,7 @@ void DressupView::turnPage(int step) {
     }
     hueSlider_->setVisible(false);
     sidePanelLayer_->setVisible(false);
-    playEffect(kClick);
+    screenkit::playEffect(kClick);
 
     bl::Sprite* arrow = next ? pageNextArrow_ : pagePrevArrow_;
     // The lock: while this runs neither arrow reacts.
@@ -408,7 +391,7 @@ void DressupView::openCategory(const Category& c) {
     }
     touched->runAction(wobble());
     hueSlider_->setPercent(static_cast<int>(*c.percent));
-    playEffect(kClick);
+    screenkit::playEffect(kClick);
     showThumbnails(c);
 }
 
@@ -458,11 +441,9 @@ void DressupView::ApplyEnable() {
 
 void DressupView::MoveParticle() {
     const Category& c = category(currentCategory_);
-    bl::ParticleSystem* sparkle = bl::ParticleSystem::create(kFlightParticle);
-    sidePanelLayer_->addChild(sparkle);
-    sparkle->setScale(metrics_.fx, metrics_.fy);
-    sparkle->setPosition(thumbScroll_->touchBeganPosition());
-    if (!c.removable()) {
+    bl::ParticleSystem* sparkle = screenkit::addParticles(
+        sidePanelLayer_, kFlightParticle, thumbScroll_->touchBeganPosition(), metrics_.fx, metrics_.fy);
+    if (sparkle != nullptr && !c.removable()) {
         sparkle->runAction(bl::Sequence::create(
             {bl::MoveTo::create(kChoiceSeconds, metrics_.point(c.flightTarget.x, c.flightTarget.y)),
              bl::Hide::create()}));
@@ -530,13 +511,10 @@ void DressupView::ApplyItem() {
 
 void DressupView::ToolCompleteParticle() {
     const Category& c = category(currentCategory_);
-    playEffect(kArrival);
+    screenkit::playEffect(kArrival);
     auto burst = [&](bl::Vec2 design) {
-        bl::ParticleSystem* sparkle = bl::ParticleSystem::create(c.arrival.file);
-        sparkle->setPosition(metrics_.centre());
-        addChild(sparkle, 0);
-        sparkle->setScale(metrics_.fx, metrics_.fy);
-        sparkle->setPosition(metrics_.point(design.x, design.y));
+        screenkit::addParticles(this, c.arrival.file, metrics_.point(design.x, design.y), metrics_.fx,
+                                metrics_.fy);
     };
     burst(c.arrivalPoint(*c.item));
     if (c.hasSecondArrival) {

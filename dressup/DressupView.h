@@ -7,6 +7,7 @@
 #include "core/Layer.h"
 #include "dressup/CategoryCatalog.h"
 #include "dressup/DollRig.h"
+#include "screens/ScreenKit.h"
 #include "studio/Toolbar.h"
 
 #include <array>
@@ -73,9 +74,11 @@ class DressupView : public bl::Layer {
     /// The design metrics the studio was built with.
     const WindowMetrics& metrics() const { return metrics_; }
 
-  private:
+  protected:
     DressupView() = default;
+    template <class Screen> friend Screen* screenkit::createScreen();
 
+  private:
     static size_t slot(dressup::CategoryId id) { return static_cast<size_t>(id) - 1; }
     void addTitleAndSparkles();
     void addPanelsAndPages();

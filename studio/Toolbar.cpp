@@ -6,6 +6,7 @@
 #include "look/LookState.h"
 #include "render/TextureCache.h"
 #include "screens/LevelScreen.h"
+#include "screens/ScreenKit.h"
 #include "ui/Menu.h"
 #include "ui/MenuItem.h"
 #include "ui/MenuItemImage.h"
@@ -25,7 +26,7 @@ constexpr float kFadeSeconds = 0.1f;
 constexpr float kSceneFadeSeconds = 0.5f;
 
 void playClick() {
-    bl::AudioEngine::instance().playEffect(kClick, false, 1, 0, 1);
+    screenkit::playEffect(kClick);
 }
 
 bl::MenuItemImage* imageItem(const char* picture, const char* name, bl::MenuItem::Callback callback) {
