@@ -273,7 +273,7 @@ std::vector<ArtSpec> build() {
     add("btn_dressup_bottom_normal.png", 115, 115,
         badgeOf(hex(0x8ad0ff), [](cairo_t* c) { outfit::drawBottom(c, 2); }));
     add("btn_dressup_sandal_normal.png", 115, 115,
-        badgeOf(hex(0xffb08a), [](cairo_t* c) { outfit::drawSandals(c, 1); }));
+        badgeOf(hex(0xffb08a), [](cairo_t* c) { outfit::drawSandals(c, 3); }));
     add("btn_dressup_socks_normal.png", 115, 115,
         badgeOf(hex(0xc8a0ff), [](cairo_t* c) { outfit::drawSocks(c, 2); }));
     add("btn_dressup_hairstyle_normal.png", 115, 115, badgeOf(hex(0xffc86a), [](cairo_t* c) {

@@ -554,6 +554,11 @@ void drawTopFront(cairo_t* cr, int n) {
             cairo_set_dash(cr, (const double[]){5, 3}, 2, 0);
             cairo_stroke(cr);
             cairo_set_dash(cr, nullptr, 0, 0);
+            // Prints and trimmings stay on the garment.
+            cairo_save(cr);
+            topPath(cr, t.cut);
+            cairo_clip(cr);
+            cairo_new_path(cr);
             switch (t.deco) {
             case Deco::Heart:
                 heart(cr, 401, 642, 26);
@@ -591,6 +596,7 @@ void drawTopFront(cairo_t* cr, int n) {
             case Deco::None:
                 break;
             }
+            cairo_restore(cr);
             if (t.cut == Cut::Blouse) {
                 for (const double s : {-1.0, 1.0}) {
                     cairo_move_to(cr, 401, 705);
