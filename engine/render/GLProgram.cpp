@@ -11,22 +11,14 @@ namespace {
 
 int compiled = 0;
 
-std::string shaderLog(GLuint shader) {
+// The compiler's or linker's message of a shader or program object.
+std::string infoLog(GLuint object, void (*getParameter)(GLuint, GLenum, GLint*),
+                    void (*getLog)(GLuint, GLsizei, GLsizei*, GLchar*)) {
     GLint length = 0;
-    glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &length);
+    getParameter(object, GL_INFO_LOG_LENGTH, &length);
     std::string text(length > 0 ? static_cast<size_t>(length) : 0, '\0');
     if (length > 0) {
-        glGetShaderInfoLog(shader, length, nullptr, text.data());
-    }
-    return text.c_str();
-}
-
-std::string programLog(GLuint program) {
-    GLint length = 0;
-    glGetProgramiv(program, GL_INFO_LOG_LENGTH, &length);
-    std::string text(length > 0 ? static_cast<size_t>(length) : 0, '\0');
-    if (length > 0) {
-        glGetProgramInfoLog(program, length, nullptr, text.data());
+        getLog(object, length, nullptr, text.data());
     }
     return text.c_str();
 }
@@ -40,53 +32,49 @@ GLuint compile(GLenum kind, const std::string& source) {
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
     if (!ok) {
         logf(LogLevel::Error, "%s shader does not compile: %s",
-             kind == GL_VERTEX_SHADER ? "vertex" : "fragment", shaderLog(shader).c_str());
+             kind == GL_VERTEX_SHADER ? "vertex" : "fragment",
+             infoLog(shader, glGetShaderiv, glGetShaderInfoLog).c_str());
         glDeleteShader(shader);
         return 0;
     }
     return shader;
 }
 
+// The vertex shader of the default programs: position times one matrix, texture coordinate and colour
+// passed on.
+std::string positionTextureColorVertex(const std::string& matrix) {
+    return R"(attribute vec4 a_position;
+attribute vec2 a_texCoord;
+attribute vec4 a_color;
+uniform mat4 )" +
+           matrix +
+           R"(;
+#ifdef GL_ES
+varying lowp vec4 v_fragmentColor;
+varying mediump vec2 v_texCoord;
+#else
+varying vec4 v_fragmentColor;
+varying vec2 v_texCoord;
+#endif
+void main() {
+    gl_Position = )" +
+           matrix + R"( * a_position;
+    v_fragmentColor = a_color;
+    v_texCoord = a_texCoord;
+}
+)";
+}
+
 } // namespace
 
 const char* GLProgram::positionTextureColorVert() {
-    return R"(attribute vec4 a_position;
-attribute vec2 a_texCoord;
-attribute vec4 a_color;
-uniform mat4 u_MVP;
-#ifdef GL_ES
-varying lowp vec4 v_fragmentColor;
-varying mediump vec2 v_texCoord;
-#else
-varying vec4 v_fragmentColor;
-varying vec2 v_texCoord;
-#endif
-void main() {
-    gl_Position = u_MVP * a_position;
-    v_fragmentColor = a_color;
-    v_texCoord = a_texCoord;
-}
-)";
+    static const std::string source = positionTextureColorVertex("u_MVP");
+    return source.c_str();
 }
 
 const char* GLProgram::positionTextureColorNoMVPVert() {
-    return R"(attribute vec4 a_position;
-attribute vec2 a_texCoord;
-attribute vec4 a_color;
-uniform mat4 u_P;
-#ifdef GL_ES
-varying lowp vec4 v_fragmentColor;
-varying mediump vec2 v_texCoord;
-#else
-varying vec4 v_fragmentColor;
-varying vec2 v_texCoord;
-#endif
-void main() {
-    gl_Position = u_P * a_position;
-    v_fragmentColor = a_color;
-    v_texCoord = a_texCoord;
-}
-)";
+    static const std::string source = positionTextureColorVertex("u_P");
+    return source.c_str();
 }
 
 const char* GLProgram::positionTextureColorFrag() {
@@ -125,7 +113,8 @@ GLProgram* GLProgram::createWithSources(const std::string& vertexSource, const s
     GLint ok = GL_FALSE;
     glGetProgramiv(program, GL_LINK_STATUS, &ok);
     if (!ok) {
-        logf(LogLevel::Error, "shader program does not link: %s", programLog(program).c_str());
+        logf(LogLevel::Error, "shader program does not link: %s",
+             infoLog(program, glGetProgramiv, glGetProgramInfoLog).c_str());
         glDeleteProgram(program);
         return nullptr;
     }
