@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <type_traits>
 
 namespace host {
 
@@ -93,29 +94,16 @@ void JsonWriter::separate() {
     }
 }
 
-JsonWriter& JsonWriter::beginObject() {
+JsonWriter& JsonWriter::open(char bracket) {
     separate();
-    out_ += '{';
+    out_ += bracket;
     hasItems_.push_back(false);
     return *this;
 }
 
-JsonWriter& JsonWriter::endObject() {
+JsonWriter& JsonWriter::close(char bracket) {
     hasItems_.pop_back();
-    out_ += '}';
-    return *this;
-}
-
-JsonWriter& JsonWriter::beginArray() {
-    separate();
-    out_ += '[';
-    hasItems_.push_back(false);
-    return *this;
-}
-
-JsonWriter& JsonWriter::endArray() {
-    hasItems_.pop_back();
-    out_ += ']';
+    out_ += bracket;
     return *this;
 }
 
@@ -139,38 +127,33 @@ JsonWriter& JsonWriter::value(bool flag) {
     return *this;
 }
 
-JsonWriter& JsonWriter::value(int64_t number) {
+template <typename Number> JsonWriter& JsonWriter::writeNumber(Number number) {
+    if constexpr (std::is_floating_point_v<Number>) {
+        if (!std::isfinite(number)) {
+            return null();
+        }
+    }
     separate();
-    out_ += std::to_string(number);
+    char text[32];
+    const auto end = std::to_chars(text, text + sizeof text, number).ptr;
+    out_.append(text, end);
     return *this;
+}
+
+JsonWriter& JsonWriter::value(int64_t number) {
+    return writeNumber(number);
 }
 
 JsonWriter& JsonWriter::value(uint64_t number) {
-    separate();
-    out_ += std::to_string(number);
-    return *this;
+    return writeNumber(number);
 }
 
 JsonWriter& JsonWriter::value(float number) {
-    if (!std::isfinite(number)) {
-        return null();
-    }
-    separate();
-    char text[32];
-    const auto end = std::to_chars(text, text + sizeof text, number).ptr;
-    out_.append(text, end);
-    return *this;
+    return writeNumber(number);
 }
 
 JsonWriter& JsonWriter::value(double number) {
-    if (!std::isfinite(number)) {
-        return null();
-    }
-    separate();
-    char text[32];
-    const auto end = std::to_chars(text, text + sizeof text, number).ptr;
-    out_.append(text, end);
-    return *this;
+    return writeNumber(number);
 }
 
 JsonWriter& JsonWriter::null() {

@@ -12,13 +12,13 @@ namespace host {
 class JsonWriter {
   public:
     /// Opens an object (as a value, or after key()).
-    JsonWriter& beginObject();
+    JsonWriter& beginObject() { return open('{'); }
     /// Closes the innermost object.
-    JsonWriter& endObject();
+    JsonWriter& endObject() { return close('}'); }
     /// Opens an array.
-    JsonWriter& beginArray();
+    JsonWriter& beginArray() { return open('['); }
     /// Closes the innermost array.
-    JsonWriter& endArray();
+    JsonWriter& endArray() { return close(']'); }
     /// Writes the key of the next member of the current object.
     JsonWriter& key(std::string_view name);
 
@@ -46,6 +46,10 @@ class JsonWriter {
 
   private:
     void separate();
+    JsonWriter& open(char bracket);
+    JsonWriter& close(char bracket);
+    /// Integers exactly; floating-point numbers as the shortest text that reads back the same, or null.
+    template <typename Number> JsonWriter& writeNumber(Number number);
 
     std::string out_;
     std::vector<bool> hasItems_; // one entry per open object or array
