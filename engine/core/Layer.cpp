@@ -1,7 +1,5 @@
 #include "core/Layer.h"
 
-#include "core/Director.h"
-
 namespace bl {
 
 Layer* Layer::create() {
@@ -13,8 +11,7 @@ bool Layer::init() {
     if (!Node::init()) {
         return false;
     }
-    setAnchorPoint({0, 0});
-    setContentSize(Director::instance().winSize());
+    fillWindow();
     return true;
 }
 

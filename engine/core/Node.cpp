@@ -201,6 +201,11 @@ void Node::forEachInDrawOrder(const std::function<void(Node*)>& fn) {
 
 // --- transform ---
 
+void Node::fillWindow() {
+    setAnchorPoint({0, 0});
+    setContentSize(Director::instance().winSize());
+}
+
 void Node::markTransformDirty() {
     toParentDirty_ = true;
     fromParentDirty_ = true;

@@ -222,6 +222,8 @@ class Node : public Ref {
     virtual void updateDisplayedOpacity(uint8_t parentOpacity);
     /// The opacity this node passes to a child.
     uint8_t opacityForChildren() const { return cascadeOpacity_ ? displayedOpacity_ : 255; }
+    /// Anchors the node at its bottom left and gives it the window's size (scenes, layers, menus).
+    void fillWindow();
 
   private:
     void placeSorted(Node* child);

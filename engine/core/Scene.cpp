@@ -1,7 +1,5 @@
 #include "core/Scene.h"
 
-#include "core/Director.h"
-
 namespace bl {
 
 Scene* Scene::create() {
@@ -13,8 +11,7 @@ bool Scene::init() {
     if (!Node::init()) {
         return false;
     }
-    setAnchorPoint({0, 0});
-    setContentSize(Director::instance().winSize());
+    fillWindow();
     return true;
 }
 

@@ -1,6 +1,5 @@
 #include "ui/Menu.h"
 
-#include "core/Director.h"
 #include "events/Touch.h"
 #include "ui/MenuItem.h"
 
@@ -25,7 +24,7 @@ bool Menu::init() {
     if (!Widget::init()) {
         return false;
     }
-    setContentSize(Director::instance().winSize());
+    fillWindow();
     setCascadeOpacityEnabled(true);
     return true;
 }
