@@ -23,15 +23,7 @@ void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* list
         logf(LogLevel::Warning, "addEventListenerWithSceneGraphPriority: no listener or no node");
         return;
     }
-    if (listener->registered_) {
-        logf(LogLevel::Warning, "addEventListener: the listener is already added");
-        return;
-    }
-    listener->registered_ = true;
-    listener->paused_ = false;
-    listener->node_ = node;
-    listener->fixedPriority_ = 0;
-    listeners_.emplace_back(listener);
+    addListener(listener, node, 0);
 }
 
 void EventDispatcher::addEventListenerWithFixedPriority(EventListener* listener, int priority) {
@@ -39,14 +31,18 @@ void EventDispatcher::addEventListenerWithFixedPriority(EventListener* listener,
         logf(LogLevel::Warning, "addEventListenerWithFixedPriority: no listener");
         return;
     }
+    addListener(listener, nullptr, priority);
+}
+
+void EventDispatcher::addListener(EventListener* listener, Node* node, int fixedPriority) {
     if (listener->registered_) {
         logf(LogLevel::Warning, "addEventListener: the listener is already added");
         return;
     }
     listener->registered_ = true;
     listener->paused_ = false;
-    listener->node_ = nullptr;
-    listener->fixedPriority_ = priority;
+    listener->node_ = node;
+    listener->fixedPriority_ = fixedPriority;
     listeners_.emplace_back(listener);
 }
 

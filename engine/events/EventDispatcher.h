@@ -89,6 +89,8 @@ class EventDispatcher {
     };
     enum class TouchPhase { Moved, Ended, Cancelled };
 
+    /// Registers a listener: with a node it follows the scene graph, without one its fixed priority.
+    void addListener(EventListener* listener, Node* node, int fixedPriority);
     void enqueue(const InputEvent& event);
     void deliver(const InputEvent& event, Node* runningScene);
     void deliverBegan(int id, Vec2 location, Node* runningScene);
