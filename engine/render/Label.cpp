@@ -237,22 +237,10 @@ void Label::draw(Renderer& renderer, const Affine& nodeToWorld, uint32_t) {
     if (a == 0) {
         return;
     }
-    auto premul = [a](uint8_t c) { return static_cast<uint8_t>((c * a + 127) / 255); };
     float w = static_cast<float>(pixelsWide_), h = static_cast<float>(pixelsHigh_);
-    auto corner = [&](float x, float y, float u, float v) {
-        Vec2 p = nodeToWorld.apply({x, y});
-        Vertex out;
-        out.x = p.x;
-        out.y = p.y;
-        out.r = premul(color_.r);
-        out.g = premul(color_.g);
-        out.b = premul(color_.b);
-        out.a = a;
-        out.u = u;
-        out.v = v;
-        return out;
-    };
-    Quad quad{corner(0, 0, 0, 1), corner(w, 0, 1, 1), corner(0, h, 0, 0), corner(w, h, 1, 0)};
+    // The text's pixels come top row first.
+    Quad quad = rectangleQuad(nodeToWorld, {0, 0}, {w, h}, {0, 1}, {1, 0},
+                              premultipliedShade({color_.r, color_.g, color_.b}, a));
     renderer.drawQuad(texture_.get(), nullptr, BlendFunc::premultiplied(), quad);
 }
 

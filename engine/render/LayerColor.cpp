@@ -34,21 +34,9 @@ void LayerColor::draw(Renderer& renderer, const Affine& nodeToWorld, uint32_t) {
     if (a == 0 || size.width <= 0 || size.height <= 0) {
         return;
     }
-    auto premul = [a](uint8_t c) { return static_cast<uint8_t>((c * a + 127) / 255); };
-    auto corner = [&](float x, float y) {
-        Vec2 p = nodeToWorld.apply({x, y});
-        Vertex v;
-        v.x = p.x;
-        v.y = p.y;
-        v.r = premul(color_.r);
-        v.g = premul(color_.g);
-        v.b = premul(color_.b);
-        v.a = a;
-        v.u = 0.5f;
-        v.v = 0.5f;
-        return v;
-    };
-    Quad quad{corner(0, 0), corner(size.width, 0), corner(0, size.height), corner(size.width, size.height)};
+    // Flat colour: every corner samples the middle of the renderer's white texture.
+    Quad quad = rectangleQuad(nodeToWorld, {0, 0}, {size.width, size.height}, {0.5f, 0.5f}, {0.5f, 0.5f},
+                              premultipliedShade(color_, a));
     renderer.drawQuad(nullptr, nullptr, BlendFunc::premultiplied(), quad);
 }
 

@@ -54,6 +54,33 @@ void orthoProjection(float w, float h, float out[16]) {
 
 } // namespace
 
+Vertex premultipliedShade(Color3B color, uint8_t alpha) {
+    auto premultiply = [alpha](uint8_t c) { return static_cast<uint8_t>((c * alpha + 127) / 255); };
+    Vertex shade;
+    shade.r = premultiply(color.r);
+    shade.g = premultiply(color.g);
+    shade.b = premultiply(color.b);
+    shade.a = alpha;
+    return shade;
+}
+
+Quad rectangleQuad(const Affine& nodeToWorld, Vec2 bottomLeft, Vec2 topRight, Vec2 uvBottomLeft,
+                   Vec2 uvTopRight, const Vertex& shade) {
+    auto corner = [&](float x, float y, float u, float v) {
+        Vec2 p = nodeToWorld.apply({x, y});
+        Vertex out = shade;
+        out.x = p.x;
+        out.y = p.y;
+        out.u = u;
+        out.v = v;
+        return out;
+    };
+    return {corner(bottomLeft.x, bottomLeft.y, uvBottomLeft.x, uvBottomLeft.y),
+            corner(topRight.x, bottomLeft.y, uvTopRight.x, uvBottomLeft.y),
+            corner(bottomLeft.x, topRight.y, uvBottomLeft.x, uvTopRight.y),
+            corner(topRight.x, topRight.y, uvTopRight.x, uvTopRight.y)};
+}
+
 Renderer* Renderer::current() {
     GLView* view = GLView::current();
     return view ? &view->renderer() : nullptr;
@@ -120,12 +147,7 @@ void Renderer::drawFrame(Node* root, float fadeAlpha, Color3B fadeColor) {
     if (fadeAlpha > 0) {
         Size size = targetSize();
         auto a = static_cast<uint8_t>(std::clamp(fadeAlpha, 0.0f, 1.0f) * 255 + 0.5f);
-        auto premul = [a](uint8_t c) { return static_cast<uint8_t>((c * a + 127) / 255); };
-        Vertex corner;
-        corner.r = premul(fadeColor.r);
-        corner.g = premul(fadeColor.g);
-        corner.b = premul(fadeColor.b);
-        corner.a = a;
+        Vertex corner = premultipliedShade(fadeColor, a);
         Quad quad{corner, corner, corner, corner};
         quad.br.x = quad.tr.x = size.width;
         quad.tl.y = quad.tr.y = size.height;

@@ -33,6 +33,13 @@ struct Quad {
     Vertex bl, br, tl, tr;
 };
 
+/// A vertex of a colour at an opacity, premultiplied (position and texture coordinate at 0).
+Vertex premultipliedShade(Color3B color, uint8_t alpha);
+/// The quad over a node-space rectangle from `bottomLeft` to `topRight`, in world space, each corner of
+/// `shade`'s colour; its texture coordinates run from `uvBottomLeft` to `uvTopRight`.
+Quad rectangleQuad(const Affine& nodeToWorld, Vec2 bottomLeft, Vec2 topRight, Vec2 uvBottomLeft,
+                   Vec2 uvTopRight, const Vertex& shade);
+
 class Renderer {
   public:
     /// The renderer of the current GLView, or null when there is no view.

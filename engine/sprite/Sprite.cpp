@@ -142,24 +142,8 @@ void Sprite::draw(Renderer& renderer, const Affine& nodeToWorld, uint32_t) {
     float u0 = r.minX() / texW, u1 = r.maxX() / texW;
     float vTop = r.minY() / texH, vBottom = r.maxY() / texH;
 
-    uint8_t a = displayedOpacity();
-    auto premul = [a](uint8_t c) { return static_cast<uint8_t>((c * a + 127) / 255); };
-    Vertex v;
-    v.r = premul(color_.r);
-    v.g = premul(color_.g);
-    v.b = premul(color_.b);
-    v.a = a;
-    auto corner = [&](float x, float y, float u, float tv) {
-        Vec2 p = nodeToWorld.apply({x, y});
-        Vertex out = v;
-        out.x = p.x;
-        out.y = p.y;
-        out.u = u;
-        out.v = tv;
-        return out;
-    };
-    Quad quad{corner(x0, y0, u0, vBottom), corner(x1, y0, u1, vBottom), corner(x0, y1, u0, vTop),
-              corner(x1, y1, u1, vTop)};
+    Quad quad = rectangleQuad(nodeToWorld, {x0, y0}, {x1, y1}, {u0, vBottom}, {u1, vTop},
+                              premultipliedShade(color_, displayedOpacity()));
     renderer.drawQuad(tex, programState_.get(), blend_, quad);
 }
 
