@@ -124,23 +124,15 @@ void DollRig::applyOutfitAtEntry() {
         setPicture(L::DressFront, "dress_10_front.png");
         show(L::DressFront, true);
     }
-    if (s.BottomNo >= 1) {
-        show(L::Bottom, true);
+    // Either half of the pair puts on both; the other half shows its picture 1.
+    if (s.TopNo >= 1 || s.BottomNo >= 1) {
         show(L::Dress, false);
         show(L::DressFront, false);
-        setPicture(L::Bottom, pictureName("bottom_%d.png", s.BottomNo));
-        show(L::Top, true);
-        show(L::TopFront, true);
-    } else {
-        setPicture(L::Bottom, "bottom_1.png");
-    }
-    if (s.TopNo >= 1) {
         show(L::Bottom, true);
-        show(L::Dress, false);
-        show(L::DressFront, false);
         show(L::Top, true);
         show(L::TopFront, true);
     }
+    setPicture(L::Bottom, pictureName("bottom_%d.png", pictureNumber(s.BottomNo)));
     setPicture(L::Top, pictureName("top_%d.png", pictureNumber(s.TopNo)));
     setPicture(L::TopFront, pictureName("top_%d_fornt.png", pictureNumber(s.TopNo)));
 }
@@ -176,7 +168,7 @@ void DollRig::tintAtEntry() {
             s.huemanger1 = hue;
             first = false;
         }
-        sprite(layer)->setProgramState(hue->getHueGLProgramState(*row.percent / 100.0f * 360.0f));
+        sprite(layer)->setProgramState(hue->getHueGLProgramState(hueAngle(*row.percent)));
     }
 }
 

@@ -62,6 +62,11 @@ class DollRig {
     std::array<bl::Sprite*, kRigLayerCount + 1> sprites_{};
 };
 
+/// The hue angle in degrees of a tint percent.
+inline float hueAngle(float percent) {
+    return percent / 100.0f * 360.0f;
+}
+
 /// True when hair style n has a back layer.
 bool hairHasBack(int n);
 /// True when hair style n wears its back layer behind the body.

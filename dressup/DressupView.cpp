@@ -40,10 +40,6 @@ constexpr uint8_t kArrowLive = 200; // an arrow reacts from this opacity up
 constexpr double kPanelUnit = 130;
 constexpr double kScrollUnits = 3.7;
 
-float hueAngle(float percent) {
-    return percent / 100.0f * 360.0f;
-}
-
 bl::Action* wobble() {
     return bl::RepeatForever::create(
         bl::Sequence::create({bl::RotateBy::create(0.5f, -20), bl::RotateBy::create(0.5f, 20),
