@@ -825,12 +825,12 @@ struct SockSpec {
 
 const SockSpec kSockSpecs[kSocks + 1] = {
     {},
-    {hex(0xffffff), hex(0xff8ab8), 252, Pattern::Plain, 1},
+    {hex(0xffb0d4), hex(0xffffff), 252, Pattern::Plain, 1},
     {hex(0xff6fa8), hex(0xffffff), 326, Pattern::Stripes, 0},
     {hex(0x4a9cf2), hex(0xffffff), 320, Pattern::Dots, 0},
     {hex(0xffd23a), hex(0xff5a7a), 300, Pattern::Hearts, 2},
     {hex(0x9c5ae6), hex(0xfff08a), 326, Pattern::Stars, 0},
-    {hex(0xfdf6ff), hex(0xd9b0f0), 290, Pattern::Dots, 1},
+    {hex(0xd4b0ff), hex(0xffffff), 290, Pattern::Dots, 1},
     {hex(0xff5a5a), hex(0xffd23a), 326, Pattern::Stripes, 0},
     {hex(0x44d0a8), hex(0xffffff), 310, Pattern::Plain, 2},
     {hex(0xe8384a), hex(0xffffff), 320, Pattern::Checks, 0},
@@ -857,7 +857,7 @@ struct GloveSpec {
 
 const GloveSpec kGloveSpecs[kGloves + 1] = {
     {},
-    {hex(0xffffff), hex(0xf0c8dc), false, 1},
+    {hex(0xffa8d0), hex(0xffffff), false, 1},
     {hex(0xff6fa8), hex(0xffffff), true, 0},
     {hex(0x7a48d0), hex(0xffd0ff), false, 2},
     {hex(0xe8384a), hex(0xffffff), false, 3},

@@ -622,23 +622,41 @@ void drawSplash(cairo_t* cr) {
     sky(cr, hex(0xff8ac8), hex(0xb48aff));
     bokeh(cr, 9, 30, kWhite, 16, 60);
     glints(cr, 10, 50, kWhite, 0, 1024, 12);
-    // The doll's face in the middle, the title above it.
+    // The doll of the make-up studio, standing on the bottom edge, the title above her.
     isolated(cr, [&] {
-        cairo_translate(cr, 384, 560);
-        cairo_scale(cr, 0.95, 0.95);
-        cairo_translate(cr, -412, 600);
-        cairo_scale(cr, 1, -1);
-        cairo_translate(cr, 0, 0);
-        drawDefaultHead(cr);
+        cairo_translate(cr, 384, 1024);
+        cairo_scale(cr, 0.86, -0.86);
+        cairo_translate(cr, -head::kCenterX, 0);
+        body::drawMakeupBust(cr);
+        hair::drawLayer(cr, Studio::Makeup, 1, hair::Part::Back);
+        body::drawMakeupCloth(cr);
+        face::drawBlush(cr, 1);
+        face::drawBrows(cr, 1);
+        face::drawEyeWhites(cr);
+        face::drawIris(cr, 1);
+        face::drawLashesOpen(cr, 1, 1);
+        face::drawLips(cr, 1);
+        hair::drawLayer(cr, Studio::Makeup, 1, hair::Part::Front);
     });
     isolated(cr, [&] {
-        cairo_translate(cr, 164, 60);
+        cairo_translate(cr, 164, 40);
         drawTitle(cr, 440, 250);
     });
-    // A soft band behind the "Loading..." caption.
-    roundRect(cr, 214, 764, 340, 80, 40);
-    setColor(cr, hex(0x6a2a7a), 0.55);
-    cairo_fill(cr);
+    // A ribbon behind the "Loading..." caption.
+    for (const double side : {-1.0, 1.0}) {
+        const double x = 384 + side * 190;
+        cairo_move_to(cr, x - side * 30, 776);
+        cairo_line_to(cr, x + side * 40, 776);
+        cairo_line_to(cr, x + side * 22, 804);
+        cairo_line_to(cr, x + side * 40, 832);
+        cairo_line_to(cr, x - side * 30, 832);
+        cairo_close_path(cr);
+        setColor(cr, hex(0xb03a8a));
+        fillOutline(cr, kWhite, 3);
+    }
+    roundRect(cr, 204, 764, 360, 80, 16);
+    setLinear(cr, 0, 764, 0, 844, {{0, hex(0xe0509e)}, {1, hex(0x9a2a7a)}});
+    fillOutline(cr, kWhite, 4);
 }
 
 void drawTitle(cairo_t* cr, int w, int h) {
