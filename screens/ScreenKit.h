@@ -2,6 +2,7 @@
 // Small pieces every shell screen shares: building a screen's scene, the
 // button click sound and the idle wobble of the menu buttons.
 
+#include "base/Ref.h"
 #include "core/Scene.h"
 
 #include <string>
@@ -29,12 +30,7 @@ template <class Screen> bl::Scene* createScreenScene() {
 /// A layer subclass made, initialised and autoreleased; null when init fails.
 template <class Screen> Screen* createScreen() {
     auto* screen = new Screen();
-    if (!screen->init()) {
-        delete screen;
-        return nullptr;
-    }
-    screen->autorelease();
-    return screen;
+    return bl::finishCreate(screen, screen->init());
 }
 
 /// Adds a named sprite of a picture file at a window point.

@@ -108,12 +108,7 @@ ParticleSystem* ParticleSystem::create(const std::string& plistFile) {
 
 ParticleSystem* ParticleSystem::createWithConfig(const ParticleConfig& config) {
     auto* system = new ParticleSystem();
-    if (!system->initWithConfig(config)) {
-        delete system;
-        return nullptr;
-    }
-    system->autorelease();
-    return system;
+    return finishCreate(system, system->initWithConfig(config));
 }
 
 bool ParticleSystem::initWithConfig(const ParticleConfig& config) {

@@ -142,20 +142,18 @@ void blitLine(SDL_Surface* line, std::vector<uint8_t>& pixels, int width, int he
 Label* Label::createWithSystemFont(const std::string& text, const std::string& font, float size,
                                    Size dimensions, TextHAlignment hAlign, TextVAlignment vAlign) {
     auto* label = new Label();
-    if (!label->init()) {
-        delete label;
-        return nullptr;
+    bool ready = label->init();
+    if (ready) {
+        label->setAnchorPoint({0.5f, 0.5f});
+        label->fontFile_ = fontFileFor(font);
+        label->fontSize_ = std::max(1, static_cast<int>(std::lround(size)));
+        label->dimensions_ = dimensions;
+        label->hAlign_ = hAlign;
+        label->vAlign_ = vAlign;
+        label->text_ = text;
+        label->relayout();
     }
-    label->setAnchorPoint({0.5f, 0.5f});
-    label->fontFile_ = fontFileFor(font);
-    label->fontSize_ = std::max(1, static_cast<int>(std::lround(size)));
-    label->dimensions_ = dimensions;
-    label->hAlign_ = hAlign;
-    label->vAlign_ = vAlign;
-    label->text_ = text;
-    label->relayout();
-    label->autorelease();
-    return label;
+    return finishCreate(label, ready);
 }
 
 void Label::setString(const std::string& text) {

@@ -6,13 +6,11 @@ namespace bl {
 
 LayerColor* LayerColor::create(Color4B color) {
     auto* layer = new LayerColor();
-    if (!layer->init()) {
-        delete layer;
-        return nullptr;
+    bool ready = layer->init();
+    if (ready) {
+        layer->setColor(color);
     }
-    layer->setColor(color);
-    layer->autorelease();
-    return layer;
+    return finishCreate(layer, ready);
 }
 
 LayerColor* LayerColor::create(Color4B color, float width, float height) {

@@ -18,12 +18,7 @@ Sprite::Sprite() {
 
 Sprite* Sprite::create() {
     auto* sprite = new Sprite();
-    if (!sprite->init()) {
-        delete sprite;
-        return nullptr;
-    }
-    sprite->autorelease();
-    return sprite;
+    return finishCreate(sprite, sprite->init());
 }
 
 Sprite* Sprite::create(const std::string& file) {
