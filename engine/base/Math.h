@@ -82,6 +82,8 @@ struct Affine {
     float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
 
     static constexpr Affine identity() { return {}; }
+    /// Determinant of the linear part; 0 when the transform flattens everything onto a line or a point.
+    constexpr float determinant() const { return a * d - b * c; }
     /// Applies the transform to a point.
     constexpr Vec2 apply(Vec2 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
     /// Returns this * o: o is applied first, then this.
@@ -91,7 +93,7 @@ struct Affine {
     }
     /// The inverse transform (identity when the transform is singular).
     Affine inverse() const {
-        float det = a * d - b * c;
+        float det = determinant();
         if (det == 0) {
             return {};
         }

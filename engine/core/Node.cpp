@@ -503,7 +503,7 @@ void Node::visit(Renderer& renderer, const Affine& parentToWorld, uint32_t paren
     const Affine world = parentToWorld * nodeToParentTransform();
     uint32_t flags = parentFlags | (transformChangedSinceVisit_ ? kFlagTransformDirty : 0u);
     transformChangedSinceVisit_ = false;
-    if (hasSingularWorld(world)) {
+    if (world.determinant() == 0) {
         return;
     }
     size_t split = firstChildWithNonNegativeZ();

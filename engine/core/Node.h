@@ -230,7 +230,6 @@ class Node : public Ref {
     void detachChild(Node* child, bool cleanup);
     void markTransformDirty();
     size_t firstChildWithNonNegativeZ() const;
-    bool hasSingularWorld(const Affine& world) const { return world.a * world.d - world.b * world.c == 0; }
 
     Node* parent_ = nullptr;
     std::vector<Node*> children_;

@@ -219,8 +219,7 @@ void ScrollView::moveFocus(int step) {
     for (Node* child : inner_->children()) {
         auto* button = dynamic_cast<Button*>(child);
         Affine toView = button ? button->nodeToParentTransform() : Affine();
-        if (button && button->isEnabled() && button->isVisible() &&
-            toView.a * toView.d - toView.b * toView.c != 0) {
+        if (button && button->isEnabled() && button->isVisible() && toView.determinant() != 0) {
             buttons.push_back(button);
         }
     }

@@ -48,7 +48,7 @@ bool Widget::hitsShownNode(const Node& node, Vec2 world, const Rect& area) {
         return false;
     }
     Affine toWorld = node.nodeToWorldTransform();
-    if (toWorld.a * toWorld.d - toWorld.b * toWorld.c == 0) {
+    if (toWorld.determinant() == 0) {
         return false; // flattened to nothing (scale 0): it cannot be seen, so it cannot be touched
     }
     if (!area.containsPoint(toWorld.inverse().apply(world))) {
