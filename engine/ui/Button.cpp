@@ -1,7 +1,6 @@
 #include "ui/Button.h"
 
 #include "events/Touch.h"
-#include "sprite/Sprite.h"
 #include "ui/ScrollView.h"
 
 namespace bl {
@@ -19,44 +18,12 @@ Button* Button::create(const std::string& normal, const std::string& pressed, co
 
 void Button::loadTextures(const std::string& normal, const std::string& pressed,
                           const std::string& disabled) {
-    for (Sprite* picture : {normal_, pressed_, disabled_}) {
-        if (picture) {
-            removeChild(picture);
-        }
-    }
-    normal_ = addPicture(normal);
-    pressed_ = pressed.empty() ? nullptr : addPicture(pressed);
-    disabled_ = disabled.empty() ? nullptr : addPicture(disabled);
-    Size size = normal_ ? normal_->contentSize() : Size();
-    setContentSize(size);
-    for (Sprite* picture : {normal_, pressed_, disabled_}) {
-        if (picture) {
-            picture->setPosition(size.width / 2, size.height / 2);
-        }
-    }
+    pictures_.load(*this, normal, pressed, disabled);
     showPicture();
 }
 
-Sprite* Button::addPicture(const std::string& file) {
-    Sprite* picture = Sprite::create(file);
-    if (picture) {
-        addChild(picture);
-    }
-    return picture;
-}
-
 void Button::showPicture() {
-    Sprite* shown = normal_;
-    if (!isEnabled() && disabled_) {
-        shown = disabled_;
-    } else if ((highlighted_ || focused_) && pressed_) {
-        shown = pressed_;
-    }
-    for (Sprite* picture : {normal_, pressed_, disabled_}) {
-        if (picture) {
-            picture->setVisible(picture == shown);
-        }
-    }
+    pictures_.show(isEnabled(), highlighted_ || focused_);
 }
 
 void Button::setHighlighted(bool highlighted) {

@@ -4,14 +4,13 @@
 // space, so at scale 0 it can be neither seen nor pressed. Inside a scroll
 // view a drag beyond a few pixels scrolls the view and cancels the click.
 
+#include "ui/StatePictures.h"
 #include "ui/Widget.h"
 
 #include <functional>
 #include <string>
 
 namespace bl {
-
-class Sprite;
 
 class Button : public Widget {
   public:
@@ -46,14 +45,11 @@ class Button : public Widget {
     void enabledChanged() override { showPicture(); }
 
   private:
-    Sprite* addPicture(const std::string& file);
     void showPicture();
     void setHighlighted(bool highlighted);
     void endPress(Vec2 world, bool released);
 
-    Sprite* normal_ = nullptr;
-    Sprite* pressed_ = nullptr;
-    Sprite* disabled_ = nullptr;
+    StatePictures pictures_;
     ClickCallback clickCallback_;
     RefPtr<ScrollView> scrollView_; // enclosing scroll view following the current touch
     Vec2 lastWorld_;

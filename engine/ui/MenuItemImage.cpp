@@ -1,7 +1,5 @@
 #include "ui/MenuItemImage.h"
 
-#include "sprite/Sprite.h"
-
 namespace bl {
 
 MenuItemImage* MenuItemImage::create(const std::string& normal, const std::string& selected,
@@ -25,40 +23,13 @@ bool MenuItemImage::initWithFiles(const std::string& normal, const std::string& 
         return false;
     }
     setCascadeOpacityEnabled(true);
-    normal_ = addPicture(normal);
-    selected_ = selected.empty() ? nullptr : addPicture(selected);
-    disabled_ = disabled.empty() ? nullptr : addPicture(disabled);
-    Size size = normal_ ? normal_->contentSize() : Size();
-    setContentSize(size);
-    for (Sprite* picture : {normal_, selected_, disabled_}) {
-        if (picture) {
-            picture->setPosition(size.width / 2, size.height / 2);
-        }
-    }
+    pictures_.load(*this, normal, selected, disabled);
     showPicture();
     return true;
 }
 
-Sprite* MenuItemImage::addPicture(const std::string& file) {
-    Sprite* picture = Sprite::create(file);
-    if (picture) {
-        addChild(picture);
-    }
-    return picture;
-}
-
 void MenuItemImage::showPicture() {
-    Sprite* shown = normal_;
-    if (!isEnabled() && disabled_) {
-        shown = disabled_;
-    } else if (isSelected() && selected_) {
-        shown = selected_;
-    }
-    for (Sprite* picture : {normal_, selected_, disabled_}) {
-        if (picture) {
-            picture->setVisible(picture == shown);
-        }
-    }
+    pictures_.show(isEnabled(), isSelected());
 }
 
 void MenuItemImage::setEnabled(bool enabled) {

@@ -3,12 +3,11 @@
 // Its opacity cascades to its pictures.
 
 #include "ui/MenuItem.h"
+#include "ui/StatePictures.h"
 
 #include <string>
 
 namespace bl {
-
-class Sprite;
 
 class MenuItemImage : public MenuItem {
   public:
@@ -29,12 +28,9 @@ class MenuItemImage : public MenuItem {
     bool initWithFiles(const std::string& normal, const std::string& selected, const std::string& disabled);
 
   private:
-    Sprite* addPicture(const std::string& file);
     void showPicture();
 
-    Sprite* normal_ = nullptr;
-    Sprite* selected_ = nullptr;
-    Sprite* disabled_ = nullptr;
+    StatePictures pictures_;
 };
 
 } // namespace bl

@@ -1,0 +1,52 @@
+#include "ui/StatePictures.h"
+
+#include "sprite/Sprite.h"
+
+namespace bl {
+
+namespace {
+
+Sprite* addPicture(Node& owner, const std::string& file) {
+    Sprite* picture = Sprite::create(file);
+    if (picture) {
+        owner.addChild(picture);
+    }
+    return picture;
+}
+
+} // namespace
+
+void StatePictures::load(Node& owner, const std::string& normal, const std::string& pressed,
+                         const std::string& disabled) {
+    for (Sprite* picture : {normal_, pressed_, disabled_}) {
+        if (picture) {
+            owner.removeChild(picture);
+        }
+    }
+    normal_ = addPicture(owner, normal);
+    pressed_ = pressed.empty() ? nullptr : addPicture(owner, pressed);
+    disabled_ = disabled.empty() ? nullptr : addPicture(owner, disabled);
+    Size size = normal_ ? normal_->contentSize() : Size();
+    owner.setContentSize(size);
+    for (Sprite* picture : {normal_, pressed_, disabled_}) {
+        if (picture) {
+            picture->setPosition(size.width / 2, size.height / 2);
+        }
+    }
+}
+
+void StatePictures::show(bool enabled, bool pressed) {
+    Sprite* shown = normal_;
+    if (!enabled && disabled_) {
+        shown = disabled_;
+    } else if (pressed && pressed_) {
+        shown = pressed_;
+    }
+    for (Sprite* picture : {normal_, pressed_, disabled_}) {
+        if (picture) {
+            picture->setVisible(picture == shown);
+        }
+    }
+}
+
+} // namespace bl
