@@ -3,6 +3,7 @@
 #include "events/Touch.h"
 #include "sprite/Sprite.h"
 #include "sprite/SpriteFrame.h"
+#include "ui/StatePictures.h"
 
 #include <algorithm>
 #include <cmath>
@@ -102,17 +103,7 @@ void Slider::showProgress() {
 }
 
 void Slider::showBall() {
-    Sprite* shown = ballNormal_;
-    if (!isEnabled() && ballDisabled_) {
-        shown = ballDisabled_;
-    } else if (pressed_ && ballPressed_) {
-        shown = ballPressed_;
-    }
-    for (Sprite* picture : {ballNormal_, ballPressed_, ballDisabled_}) {
-        if (picture) {
-            picture->setVisible(picture == shown);
-        }
-    }
+    showStatePicture(ballNormal_, ballPressed_, ballDisabled_, isEnabled(), pressed_);
 }
 
 Size Slider::ballSize() const {
@@ -160,21 +151,20 @@ void Slider::touchMoved(Touch& touch) {
 }
 
 void Slider::touchEnded(Touch&) {
-    if (!pressed_) {
-        return;
-    }
-    pressed_ = false;
-    showBall();
-    fire(SliderEventType::BallUp);
+    releaseBall(SliderEventType::BallUp);
 }
 
 void Slider::touchCancelled(Touch&) {
+    releaseBall(SliderEventType::Cancel);
+}
+
+void Slider::releaseBall(SliderEventType event) {
     if (!pressed_) {
         return;
     }
     pressed_ = false;
     showBall();
-    fire(SliderEventType::Cancel);
+    fire(event);
 }
 
 void Slider::onExit() {

@@ -60,6 +60,8 @@ class Slider : public Widget {
     int percentAt(float x) const;
     void follow(Vec2 world);
     void fire(SliderEventType type);
+    /// Ends the press of the ball, if any, and reports how it ended.
+    void releaseBall(SliderEventType event);
 
     Sprite* bar_ = nullptr;
     Sprite* progress_ = nullptr;

@@ -16,6 +16,20 @@ Sprite* addPicture(Node& owner, const std::string& file) {
 
 } // namespace
 
+void showStatePicture(Sprite* normal, Sprite* pressed, Sprite* disabled, bool enabled, bool isPressed) {
+    Sprite* shown = normal;
+    if (!enabled && disabled) {
+        shown = disabled;
+    } else if (isPressed && pressed) {
+        shown = pressed;
+    }
+    for (Sprite* picture : {normal, pressed, disabled}) {
+        if (picture) {
+            picture->setVisible(picture == shown);
+        }
+    }
+}
+
 void StatePictures::load(Node& owner, const std::string& normal, const std::string& pressed,
                          const std::string& disabled) {
     for (Sprite* picture : {normal_, pressed_, disabled_}) {
@@ -36,17 +50,7 @@ void StatePictures::load(Node& owner, const std::string& normal, const std::stri
 }
 
 void StatePictures::show(bool enabled, bool pressed) {
-    Sprite* shown = normal_;
-    if (!enabled && disabled_) {
-        shown = disabled_;
-    } else if (pressed && pressed_) {
-        shown = pressed_;
-    }
-    for (Sprite* picture : {normal_, pressed_, disabled_}) {
-        if (picture) {
-            picture->setVisible(picture == shown);
-        }
-    }
+    showStatePicture(normal_, pressed_, disabled_, enabled, pressed);
 }
 
 } // namespace bl

@@ -10,6 +10,10 @@ namespace bl {
 class Node;
 class Sprite;
 
+/// Shows one of a widget's state pictures (any may be null) and hides the others: the disabled picture
+/// while disabled, else the pressed one while pressed, else the normal one.
+void showStatePicture(Sprite* normal, Sprite* pressed, Sprite* disabled, bool enabled, bool isPressed);
+
 class StatePictures {
   public:
     /// Replaces the pictures in `owner` with new ones from files and gives the owner the normal picture's
