@@ -3,6 +3,7 @@
 #include "base/Log.h"
 #include "base/PropertyList.h"
 #include "platform/FileUtils.h"
+#include "render/BlendFunc.h"
 #include "render/Renderer.h"
 #include "render/Texture2D.h"
 #include "render/TextureCache.h"

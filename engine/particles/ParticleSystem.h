@@ -5,7 +5,6 @@
 
 #include "base/Random.h"
 #include "core/Node.h"
-#include "render/BlendFunc.h"
 #include "render/Renderer.h"
 
 #include <string>
