@@ -1,5 +1,6 @@
 // Runs brisolane in a real window on a private X server (Xvfb), as a person would.
 
+#include "PrivateXServer.h"
 #include "ProcessRunner.h"
 #include "TestFolder.h"
 
@@ -13,45 +14,10 @@ extern char** environ;
 
 namespace {
 
-// An Xvfb server on a display number it picks itself; stopped on destruction.
-class PrivateXServer {
-  public:
-    PrivateXServer() {
-        int fds[2];
-        if (::pipe(fds) != 0) {
-            return;
-        }
-        const std::string fd = std::to_string(fds[1]);
-        const char* argv[] = {"Xvfb",         "-displayfd", fd.c_str(), "-screen", "0",
-                              "1280x1200x24", "-nolisten",  "tcp",      nullptr};
-        if (::posix_spawnp(&pid_, "Xvfb", nullptr, nullptr, const_cast<char**>(argv), environ) != 0) {
-            pid_ = 0;
-        }
-        ::close(fds[1]);
-        char number[16] = {};
-        const ssize_t n = pid_ ? ::read(fds[0], number, sizeof number - 1) : 0;
-        ::close(fds[0]);
-        if (n > 0) {
-            display_ = ":" + std::string(number, size_t(n - (number[n - 1] == '\n' ? 1 : 0)));
-        }
-    }
-    ~PrivateXServer() {
-        if (pid_ > 0) {
-            ::kill(pid_, SIGTERM);
-            ::waitpid(pid_, nullptr, 0);
-        }
-    }
-    const std::string& display() const { return display_; }
-
-  private:
-    pid_t pid_ = 0;
-    std::string display_;
-};
-
 class WindowRunTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        if (std::system("command -v Xvfb > /dev/null 2>&1") != 0) {
+        if (!PrivateXServer::available()) {
             GTEST_SKIP() << "no Xvfb";
         }
         ASSERT_FALSE(server.display().empty());
@@ -65,7 +31,7 @@ class WindowRunTest : public ::testing::Test {
         return argv;
     }
 
-    PrivateXServer server;
+    PrivateXServer server{"1280x1200x24"};
     TestFolder folder;
 };
 

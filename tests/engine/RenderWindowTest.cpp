@@ -1,6 +1,7 @@
 // The windowed view, on a private X server (Xvfb) started for the test, so it
 // runs without a display. Each case runs in a child process that owns its server.
 
+#include "PrivateXServer.h"
 #include "base/AutoreleasePool.h"
 #include "core/Scene.h"
 #include "render/GLView.h"
@@ -8,55 +9,13 @@
 #include "render/RenderTexture.h"
 #include "render/Renderer.h"
 
-#include <csignal>
 #include <cstdlib>
 #include <gtest/gtest.h>
-#include <spawn.h>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
-
-extern char** environ;
 
 namespace {
 
 using namespace bl;
-
-// An Xvfb server on a display number it picks itself; stopped on destruction.
-class PrivateXServer {
-  public:
-    PrivateXServer() {
-        int fds[2];
-        if (::pipe(fds) != 0) {
-            return;
-        }
-        std::string fd = std::to_string(fds[1]);
-        const char* argv[] = {"Xvfb",        "-displayfd", fd.c_str(), "-screen", "0",
-                              "1024x768x24", "-nolisten",  "tcp",      nullptr};
-        if (::posix_spawnp(&pid_, "Xvfb", nullptr, nullptr, const_cast<char**>(argv), environ) != 0) {
-            pid_ = 0;
-        }
-        ::close(fds[1]);
-        char number[16] = {};
-        ssize_t n = pid_ ? ::read(fds[0], number, sizeof number - 1) : 0;
-        ::close(fds[0]);
-        if (n > 0) {
-            display_ = ":";
-            display_.append(number, static_cast<size_t>(n - (number[n - 1] == '\n' ? 1 : 0)));
-        }
-    }
-    ~PrivateXServer() {
-        if (pid_ > 0) {
-            ::kill(pid_, SIGTERM);
-            ::waitpid(pid_, nullptr, 0);
-        }
-    }
-    const std::string& display() const { return display_; }
-
-  private:
-    pid_t pid_ = 0;
-    std::string display_;
-};
 
 // 0 when drawn as expected, 2 no window, 3 wrong size, 4 wrong pixels.
 int drawInAWindow(const PrivateXServer& server) {
@@ -92,14 +51,14 @@ int drawInAWindow(const PrivateXServer& server) {
 [[noreturn]] void drawInAWindowOnAPrivateServer() {
     int code = 0;
     {
-        PrivateXServer server;
+        PrivateXServer server("1024x768x24");
         code = drawInAWindow(server);
     }
     std::exit(code);
 }
 
 TEST(RenderWindow, WindowedViewScalesToTheScreenAndDraws) {
-    if (std::system("command -v Xvfb > /dev/null 2>&1") != 0) {
+    if (!PrivateXServer::available()) {
         GTEST_SKIP() << "Xvfb is not installed";
     }
     GTEST_FLAG_SET(death_test_style, "threadsafe");
