@@ -8,20 +8,7 @@ namespace bl::test {
 namespace {
 
 using ActionTiming = EngineTest;
-
-uint64_t frame() {
-    return Director::instance().frameCount();
-}
-
-class ActionTimingOnNode : public EngineTest {
-  protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        node = Node::create();
-        scene->addChild(node);
-    }
-    Node* node = nullptr;
-};
+using ActionTimingOnNode = NodeTest;
 
 TEST_F(ActionTimingOnNode, BlinkLoopHidesExactlyFromThreeToThreePointTwoSecondsEveryCycle) {
     node->runAction(RepeatForever::create(
@@ -32,7 +19,7 @@ TEST_F(ActionTimingOnNode, BlinkLoopHidesExactlyFromThreeToThreePointTwoSecondsE
         frames(1);
         if (node->isVisible() != wasVisible) {
             wasVisible = node->isVisible();
-            changes.push_back(frame());
+            changes.push_back(frameNumber());
         }
     }
     // Hidden at 3.0 s (frame 180), shown at 3.2 s (192), hidden again at 6.2 s (372), shown at 6.4 s (384).
@@ -45,7 +32,7 @@ TEST_F(ActionTimingOnNode, RepeatForeverKeepsItsFramesOverThousandsOfCycles) {
     std::vector<uint64_t> callFrames;
     node->runAction(RepeatForever::create(Sequence::create(DelayTime::create(0.125f), CallFunc::create([&] {
                                                                ++calls;
-                                                               callFrames.push_back(frame());
+                                                               callFrames.push_back(frameNumber());
                                                            }))));
     const int cycles = 40000; // 5000 s of game time
     frames(cycles * 15 / 2);
@@ -62,19 +49,14 @@ TEST_F(ActionTimingOnNode, AnActionOfDurationDCompletesAfterExactlyDTimesSixtyFr
         uint64_t frames;
     };
     for (Case c : {Case{0.5f, 30}, Case{1.5f, 90}, Case{0.1f, 6}, Case{3.2f, 192}, Case{1.0f / 60, 1}}) {
-        Director::instance().reset();
-        Director::instance().setClockMode(Director::ClockMode::FixedStep);
-        scene = Scene::create();
-        Director::instance().runWithScene(scene);
-        node = Node::create();
-        scene->addChild(node);
+        SetUp();   // a fresh director, scene and node for each case
         frames(5); // starts mid-run, between frames
         node->runAction(MoveBy::create(c.duration, {100, 0}));
-        uint64_t started = frame();
-        while (node->numberOfRunningActions() > 0 && frame() < started + 1000) {
+        uint64_t started = frameNumber();
+        while (node->numberOfRunningActions() > 0 && frameNumber() < started + 1000) {
             frames(1);
         }
-        EXPECT_EQ(frame() - started, c.frames) << "duration " << c.duration;
+        EXPECT_EQ(frameNumber() - started, c.frames) << "duration " << c.duration;
         EXPECT_FLOAT_EQ(node->position().x, 100);
     }
 }

@@ -9,19 +9,7 @@
 namespace bl::test {
 namespace {
 
-uint64_t frame() {
-    return Director::instance().frameCount();
-}
-
-class SchedulerOnLayer : public EngineTest {
-  protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        node = Node::create();
-        scene->addChild(node);
-    }
-    Node* node = nullptr;
-};
+using SchedulerOnLayer = NodeTest;
 
 struct UpdateCounter : Node {
     static UpdateCounter* create() { return finishCreate(new UpdateCounter, true); }
@@ -40,7 +28,7 @@ struct UpdateCounter : Node {
 TEST_F(SchedulerOnLayer, OneShotCallRunsOnceInTheFrameItsDelayEnds) {
     std::vector<uint64_t> calls;
     frames(3);
-    node->scheduleOnce([&](float) { calls.push_back(frame()); }, 0.5f, "apply");
+    node->scheduleOnce([&](float) { calls.push_back(frameNumber()); }, 0.5f, "apply");
     EXPECT_TRUE(node->isScheduled("apply"));
     frames(100);
     EXPECT_EQ(calls, (std::vector<uint64_t>{33}));
@@ -61,7 +49,7 @@ TEST_F(SchedulerOnLayer, SchedulingAPendingKeyAgainReplacesItAndRestartsTheDelay
 
 TEST_F(SchedulerOnLayer, RepeatingCallsKeepTheirIntervalUntilUnscheduled) {
     std::vector<uint64_t> calls;
-    node->schedule([&](float) { calls.push_back(frame()); }, 0.25f, "tick");
+    node->schedule([&](float) { calls.push_back(frameNumber()); }, 0.25f, "tick");
     frames(61);
     EXPECT_EQ(calls, (std::vector<uint64_t>{15, 30, 45, 60}));
     node->unschedule("tick");

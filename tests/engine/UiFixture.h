@@ -4,6 +4,7 @@
 // picture files made on the spot, and touches that go through the dispatcher
 // like a host's, one frame each.
 
+#include "CoreFixture.h"
 #include "RenderFixture.h"
 #include "core/Director.h"
 #include "core/Scene.h"
@@ -19,12 +20,7 @@ class UiTest : public RenderTest {
   protected:
     void SetUp() override {
         RenderTest::SetUp();
-        Director& director = Director::instance();
-        director.reset();
-        director.setClockMode(Director::ClockMode::FixedStep);
-        director.setAnimationInterval(1.0 / 60.0);
-        scene = Scene::create();
-        director.runWithScene(scene);
+        scene = runFixedStepScene();
         folder_ = freshFolder("ui");
     }
     void TearDown() override {
@@ -40,11 +36,7 @@ class UiTest : public RenderTest {
         return path;
     }
 
-    static void frames(int n) {
-        for (int i = 0; i < n; ++i) {
-            Director::instance().mainLoop();
-        }
-    }
+    static void frames(int n) { runFrames(n); }
     static EventDispatcher& dispatcher() { return Director::instance().eventDispatcher(); }
     // Each touch event is delivered in a frame of its own, as a host sends one event a frame.
     static void down(Vec2 at) {
