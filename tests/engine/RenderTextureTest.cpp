@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <thread>
+#include <utility>
 
 namespace {
 
@@ -97,29 +98,24 @@ TEST_F(RenderTextures, SavedPictureDecodesToTheDrawnImage) {
 
 TEST_F(RenderTextures, AFailedWriteIsReportedAsAFailure) {
     std::ofstream(dir_ + "blocker") << "a file where a folder should be";
-    FileUtils::instance().setWritableFolder(dir_ + "blocker/sub");
     RefPtr<RenderTexture> target = RenderTexture::create(8, 8);
+    // A writable folder that cannot be made, then a name that would leave the writable folder.
+    const std::pair<std::string, std::string> cases[] = {{dir_ + "blocker/sub", "my_image.jpg"},
+                                                         {dir_, "../escape.jpg"}};
     bool done = false, ok = true;
-    target->saveToFile("my_image.jpg", ImageFormat::Jpeg, true,
-                       [&](RenderTexture*, bool success, const std::string&) {
-                           done = true;
-                           ok = success;
-                       });
-    runUntil(done);
-    EXPECT_TRUE(done);
-    EXPECT_FALSE(ok);
-
-    done = false;
-    ok = true;
-    FileUtils::instance().setWritableFolder(dir_);
-    target->saveToFile("../escape.jpg", ImageFormat::Jpeg, true,
-                       [&](RenderTexture*, bool success, const std::string&) {
-                           done = true;
-                           ok = success;
-                       });
-    runUntil(done);
-    EXPECT_TRUE(done);
-    EXPECT_FALSE(ok);
+    for (const auto& [writable, name] : cases) {
+        done = false;
+        ok = true;
+        FileUtils::instance().setWritableFolder(writable);
+        target->saveToFile(name, ImageFormat::Jpeg, true,
+                           [&](RenderTexture*, bool success, const std::string&) {
+                               done = true;
+                               ok = success;
+                           });
+        runUntil(done);
+        EXPECT_TRUE(done) << name;
+        EXPECT_FALSE(ok) << name;
+    }
     EXPECT_FALSE(std::filesystem::exists(dir_ + "../escape.jpg"));
 }
 

@@ -140,7 +140,7 @@ TEST_F(ModeSelection, TheBackKeyDoesNothing) {
 
 TEST_F(ModeSelection, EachVisitDrawsNewRandomPeriods) {
     start();
-    auto firstPulse = [this](bl::Sprite* button) {
+    auto firstPulse = [](bl::Sprite* button) {
         for (int f = 0; f < 10 * 60; ++f) {
             frame();
             if (button->scaleX() > 1.0f) {

@@ -1,7 +1,6 @@
 #include "screens/MainScreen.h"
 
 #include "ShellFixture.h"
-#include "actions/Action.h"
 #include "screens/LevelScreen.h"
 #include "screens/testSplash.h"
 #include "sprite/Sprite.h"
