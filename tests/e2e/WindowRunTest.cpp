@@ -7,10 +7,7 @@
 #include <chrono>
 #include <csignal>
 #include <gtest/gtest.h>
-#include <spawn.h>
 #include <thread>
-
-extern char** environ;
 
 namespace {
 
@@ -57,26 +54,12 @@ TEST_F(WindowRunTest, PlaysAScriptInAWindowOnTheRealTimeClock) {
 }
 
 TEST_F(WindowRunTest, AQuitRequestEndsTheRunCleanly) {
-    const std::vector<std::string> args = command({});
-    std::vector<char*> argv;
-    for (const std::string& arg : args) {
-        argv.push_back(const_cast<char*>(arg.c_str()));
-    }
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t output;
-    posix_spawn_file_actions_init(&output);
-    const std::string log = (folder / "output.txt").string();
-    posix_spawn_file_actions_addopen(&output, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_adddup2(&output, 1, 2);
-    pid_t pid = 0;
-    ASSERT_EQ(::posix_spawn(&pid, argv[0], &output, nullptr, argv.data(), environ), 0);
-    posix_spawn_file_actions_destroy(&output);
+    const pid_t pid = startProgram(command({}), {}, folder / "output.txt");
+    ASSERT_GT(pid, 0);
     std::this_thread::sleep_for(std::chrono::seconds(3));
 
     // SDL turns the termination request into the same quit event as closing the window.
     ::kill(pid, SIGTERM);
-    int status = 0;
-    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-    EXPECT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0) << readFile(folder / "output.txt");
+    // 0 only when it exited by itself with status 0 (a signal gives 128 + its number).
+    EXPECT_EQ(waitForProgram(pid), 0) << readFile(folder / "output.txt");
 }

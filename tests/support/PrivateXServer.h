@@ -2,14 +2,12 @@
 // An Xvfb server on a display number it picks itself, for tests that open real
 // windows without a display; stopped on destruction.
 
+#include "ProcessRunner.h"
+
 #include <csignal>
 #include <cstdlib>
-#include <spawn.h>
 #include <string>
-#include <sys/wait.h>
 #include <unistd.h>
-
-extern char** environ;
 
 class PrivateXServer {
   public:
@@ -23,15 +21,12 @@ class PrivateXServer {
         if (::pipe(fds) != 0) {
             return;
         }
-        const std::string fd = std::to_string(fds[1]);
-        const char* argv[] = {"Xvfb",         "-displayfd", fd.c_str(), "-screen", "0",
-                              screen.c_str(), "-nolisten",  "tcp",      nullptr};
-        if (::posix_spawnp(&pid_, "Xvfb", nullptr, nullptr, const_cast<char**>(argv), environ) != 0) {
-            pid_ = 0;
-        }
+        pid_ = startProgram(
+            {"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", screen, "-nolisten", "tcp"});
         ::close(fds[1]);
         char number[16] = {};
-        const ssize_t n = pid_ ? ::read(fds[0], number, sizeof number - 1) : 0;
+        // Xvfb writes its display number once it is ready; nothing comes when it did not start.
+        const ssize_t n = pid_ > 0 ? ::read(fds[0], number, sizeof number - 1) : 0;
         ::close(fds[0]);
         if (n > 0) {
             display_ = ":" + std::string(number, static_cast<size_t>(n - (number[n - 1] == '\n' ? 1 : 0)));
@@ -40,7 +35,7 @@ class PrivateXServer {
     ~PrivateXServer() {
         if (pid_ > 0) {
             ::kill(pid_, SIGTERM);
-            ::waitpid(pid_, nullptr, 0);
+            waitForProgram(pid_);
         }
     }
     PrivateXServer(const PrivateXServer&) = delete;
