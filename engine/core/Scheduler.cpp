@@ -160,39 +160,35 @@ void Scheduler::unscheduleAll() {
 }
 
 void Scheduler::pauseTarget(const void* target) {
-    if (!pausedTargets_.insert(target).second) {
-        return;
-    }
-    for (auto* list : {&updates_, &pendingUpdates_}) {
-        for (UpdateEntry& entry : *list) {
-            if (entry.target == target) {
-                entry.paused = true;
-            }
-        }
-    }
-    for (auto& timer : timers_) {
-        if (timer->target == target) {
-            timer->paused = true;
-        }
+    if (pausedTargets_.insert(target).second) {
+        setPaused(target, true);
     }
 }
 
 void Scheduler::resumeTarget(const void* target) {
-    if (pausedTargets_.erase(target) == 0) {
-        return;
+    if (pausedTargets_.erase(target) != 0) {
+        setPaused(target, false);
     }
+}
+
+void Scheduler::setPaused(const void* target, bool paused) {
+    // A resumed update or timer counts from now: the paused time does not count.
+    auto mark = [&](auto& item) {
+        item.paused = paused;
+        if (!paused) {
+            item.lastTime = now_;
+        }
+    };
     for (auto* list : {&updates_, &pendingUpdates_}) {
         for (UpdateEntry& entry : *list) {
             if (entry.target == target) {
-                entry.paused = false;
-                entry.lastTime = now_;
+                mark(entry);
             }
         }
     }
     for (auto& timer : timers_) {
         if (timer->target == target) {
-            timer->paused = false;
-            timer->lastTime = now_;
+            mark(*timer);
         }
     }
 }

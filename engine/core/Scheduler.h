@@ -82,6 +82,8 @@ class Scheduler {
     void fire(Timer& timer);
     void sweep();
     void insertUpdate(const UpdateEntry& entry);
+    /// Marks the target's updates and timers paused or running.
+    void setPaused(const void* target, bool paused);
 
     double now_ = 0;
     bool updating_ = false;
