@@ -62,7 +62,7 @@ void DesktopServices::unzipResources(const std::string& password) {
 }
 
 void DesktopServices::hideMoreButton() {
-    moreButtonHidden_ = true;
+    // The desktop draws no more-games button of its own: there is nothing to hide.
     bl::logf(bl::LogLevel::Info, "more games: button hidden");
 }
 

@@ -11,7 +11,6 @@
 #include "WorkerThread.h"
 #include "platform/HostServices.h"
 
-#include <atomic>
 #include <filesystem>
 #include <memory>
 
@@ -41,8 +40,6 @@ class DesktopServices : public HostServices {
 
     /// Waits until the extractions and gallery copies asked for so far are done (tests).
     void waitUntilIdle() { worker_.waitUntilIdle(); }
-    /// True while the game wants the more-games button hidden.
-    bool moreButtonHidden() const { return moreButtonHidden_; }
 
   private:
     std::filesystem::path snapshot() const { return folders_.writable / kSnapshotName; }
@@ -52,7 +49,6 @@ class DesktopServices : public HostServices {
     Gallery gallery_;
     std::shared_ptr<AnalyticsLog> analytics_; // shared with dialog threads that may outlive this
     Dialogs dialogs_;
-    std::atomic<bool> moreButtonHidden_{false};
     WorkerThread worker_; // last: stopped and joined before the rest goes
 };
 
