@@ -1,14 +1,15 @@
 #include "screens/StudioRegistry.h"
 
 #include "dressup/DressupView.h"
+#include "makeup/MakeUpView.h"
 
 #include <map>
 
 namespace {
 
 std::map<std::string, StudioFactory>& factories() {
-    // The make-up studio ("MakeUpView") is not part of the game yet.
     static std::map<std::string, StudioFactory> table = {
+        {"MakeUpView", &MakeUpView::createScene},
         {"DressupView", &DressupView::createScene},
     };
     return table;

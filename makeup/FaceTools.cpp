@@ -1,0 +1,252 @@
+#include "makeup/FaceTools.h"
+
+#include "audio/AudioEngine.h"
+#include "look/LookState.h"
+#include "makeup/FaceRig.h"
+#include "particles/ParticleSystem.h"
+#include "sprite/Sprite.h"
+
+namespace makeup {
+
+namespace {
+
+constexpr const char* kClick = "btn_click.mp3";
+constexpr const char* kSparkle = "Sparkling.plist";
+constexpr const char* kSpongeOnButton = "btn_makeup_cheekglow_glow.png";
+constexpr const char* kSpongeTaken = "btn_makeup_cheekglow_glow_empty.png";
+constexpr const char* kCleanerOnButton = "btn_makeup_cleaner.png";
+constexpr const char* kCleanerTaken = "btn_makeup_cleaner_empty.png";
+
+// Window pixels far off screen where the tools wait.
+constexpr bl::Vec2 kParkAfterUse{5000000, 500000};
+constexpr bl::Vec2 kParkAfterCleaning{50000, 5000};
+constexpr double kParkedY = 50000;
+
+constexpr int kEyeGlowStep = 3;
+constexpr int kCheekGlowStep = 5;
+constexpr int kCleanStep = 5;
+constexpr uint8_t kSaturated = 240; // above this a raise goes straight to full
+constexpr uint8_t kGone = 10;       // a make-up below this counts as wiped off
+constexpr uint8_t kFull = 255;
+constexpr uint8_t kJustBelowFull = 254;
+
+void raise(bl::Node* layer, int step) {
+    int opacity = layer->opacity();
+    layer->setOpacity(static_cast<uint8_t>(opacity > kSaturated ? kFull : opacity + step));
+}
+
+void playClick() {
+    bl::AudioEngine::instance().playEffect(kClick, false, 1, 0, 1);
+}
+
+} // namespace
+
+void FaceTools::addHitBox(bl::Node* studio, const WindowMetrics& metrics) {
+    metrics_ = metrics;
+    studio_ = studio;
+    hitBoxSprite_ = bl::Sprite::create("Yellow.png");
+    hitBoxSprite_->setName("hitBoxSprite");
+    hitBoxSprite_->setPosition(metrics.centre());
+    studio->addChild(hitBoxSprite_, 1000);
+    hitBoxSprite_->setScale(2 * metrics.fx);
+    hitBoxSprite_->setVisible(false);
+}
+
+void FaceTools::addSponges(bl::Node* studio, const WindowMetrics& metrics) {
+    auto add = [&](const char* picture, const char* name) {
+        bl::Sprite* sponge = bl::Sprite::create(picture);
+        sponge->setName(name);
+        sponge->setPosition({metrics.W / 2, metrics.y(kParkedY)});
+        studio->addChild(sponge);
+        sponge->setScale(metrics.fx);
+        return sponge;
+    };
+    eyeGlowSponge_ = add("cheekglow_glow_sponge_move.png", "eyeGlowSponge");
+    cheekShineSponge_ = add("cheekglow_glow_sponge_move.png", "cheekShineSponge");
+    removerSponge_ = add("makeup_remover_sponge.png", "removerSponge");
+}
+
+void FaceTools::setup(FaceRig* rig, ToolButtons buttons, bl::Node* hueSlider) {
+    rig_ = rig;
+    buttons_ = std::move(buttons);
+    hueSlider_ = hueSlider;
+}
+
+void FaceTools::takeEyeGlowSponge() {
+    playClick();
+    holdingEyeGlowSponge_ = true;
+    buttons_.eyeGlow->setSpriteFrame(kSpongeTaken);
+}
+
+void FaceTools::takeCheekShineSponge() {
+    playClick();
+    holdingCheekShineSponge_ = true;
+    buttons_.cheekShine->setSpriteFrame(kSpongeTaken);
+}
+
+void FaceTools::takeCleaner() {
+    playClick();
+    holdingCleaner_ = true;
+    for (bl::Sprite* cleaner : buttons_.cleaners) {
+        cleaner->setSpriteFrame(kCleanerTaken);
+    }
+}
+
+void FaceTools::rub(bl::Vec2 at, int shownPage) {
+    if (holdingEyeGlowSponge_) {
+        rubEyeGlow(at);
+    }
+    if (holdingCheekShineSponge_) {
+        rubCheekShine(at);
+    }
+    if (holdingCleaner_) {
+        clean(at, shownPage);
+    }
+}
+
+void FaceTools::release() {
+    rig_->openEyes();
+    if (holdingEyeGlowSponge_) {
+        putBackEyeGlowSponge(kParkAfterUse);
+    }
+    if (holdingCheekShineSponge_) {
+        putBackCheekShineSponge(kParkAfterUse);
+    }
+    if (holdingCleaner_) {
+        putBackCleaner(kParkAfterUse);
+    }
+}
+
+bool FaceTools::touches(const bl::Node* tool, FaceLayer guide) const {
+    return tool->boundingBox().intersects(rig_->sprite(guide)->boundingBox());
+}
+
+void FaceTools::rubEyeGlow(bl::Vec2 at) {
+    // The sponge is drawn beside the finger and rubs a little further left, under the finger's side.
+    eyeGlowSponge_->setPosition({at.x - 70 * metrics_.fx, at.y});
+    hitBoxSprite_->setPosition({at.x - 110 * metrics_.fx, at.y});
+    bool over = touches(hitBoxSprite_, FaceLayer::EyeGuide);
+    if (!over) {
+        rig_->openEyes();
+        return;
+    }
+    rig_->closeEyes();
+    bl::Sprite* glow = rig_->sprite(FaceLayer::EyeGlow);
+    raise(glow, kEyeGlowStep);
+    if (glow->opacity() == kFull && !eyeGlowDone_) {
+        rig_->openEyes();
+        look::state().IsEyeGlow = 1;
+        sparkle({418, 614}, true);
+        eyeGlowDone_ = true;
+        glow->setOpacity(kJustBelowFull);
+        putBackEyeGlowSponge(kParkAfterUse);
+    }
+}
+
+void FaceTools::rubCheekShine(bl::Vec2 at) {
+    cheekShineSponge_->setPosition(at);
+    hitBoxSprite_->setPosition(at);
+    if (!touches(hitBoxSprite_, FaceLayer::CheekGuide)) {
+        return;
+    }
+    bl::Sprite* shine = rig_->sprite(FaceLayer::CheekShine);
+    raise(shine, kCheekGlowStep);
+    if (shine->opacity() == kFull && !cheekShineDone_) {
+        look::state().IsCheekGlowApply = 1;
+        sparkle({384, 512}, true);
+        cheekShineDone_ = true;
+        shine->setOpacity(kJustBelowFull);
+        putBackCheekShineSponge(kParkAfterUse);
+    }
+}
+
+void FaceTools::clean(bl::Vec2 at, int shownPage) {
+    removerSponge_->setPosition(at);
+    const CleaningRule* rule = cleaningRule(shownPage);
+    if (rule == nullptr) {
+        return;
+    }
+    bool over = touches(removerSponge_, rule->guide);
+    if (rule->closesEyes) {
+        if (over) {
+            rig_->closeEyes();
+        } else {
+            rig_->openEyes();
+        }
+    }
+    bl::Sprite* target = rig_->sprite(rule->target);
+    if (!over || target->opacity() == 0) {
+        return;
+    }
+    if (rule->overlay != FaceLayer::None) {
+        bl::Sprite* overlay = rig_->sprite(rule->overlay);
+        overlay->setOpacity(
+            overlay->opacity() < kGone ? 0 : static_cast<uint8_t>(overlay->opacity() - kCleanStep));
+    }
+    if (target->opacity() < kGone) {
+        remove(*rule);
+    } else {
+        target->setOpacity(static_cast<uint8_t>(target->opacity() - kCleanStep));
+    }
+    if (rule->base != FaceLayer::None) {
+        raise(rig_->sprite(rule->base), kCleanStep);
+    }
+}
+
+void FaceTools::remove(const CleaningRule& rule) {
+    if (rule.closesEyes) {
+        rig_->openEyes();
+    }
+    *rule.item = 0;
+    *rule.percent = 0;
+    if (rule.flag != nullptr) {
+        *rule.flag = 0;
+    }
+    if (rule.resetsLashes) {
+        rig_->resetLashes();
+    }
+    rig_->takeOff(rule.target);
+    hueSlider_->setVisible(false);
+    ToolCompleteParticle();
+    if (rule.stopsPulses) {
+        for (bl::Node* button : buttons_.pulsing) {
+            button->stopAllActions();
+        }
+    }
+    putBackCleaner(kParkAfterCleaning);
+}
+
+void FaceTools::putBackEyeGlowSponge(bl::Vec2 park) {
+    holdingEyeGlowSponge_ = false;
+    eyeGlowSponge_->setPosition(park);
+    buttons_.eyeGlow->setSpriteFrame(kSpongeOnButton);
+}
+
+void FaceTools::putBackCheekShineSponge(bl::Vec2 park) {
+    holdingCheekShineSponge_ = false;
+    cheekShineSponge_->setPosition(park);
+    buttons_.cheekShine->setSpriteFrame(kSpongeOnButton);
+}
+
+void FaceTools::putBackCleaner(bl::Vec2 park) {
+    holdingCleaner_ = false;
+    removerSponge_->setPosition(park);
+    for (bl::Sprite* cleaner : buttons_.cleaners) {
+        cleaner->setSpriteFrame(kCleanerOnButton);
+    }
+}
+
+void FaceTools::ToolCompleteParticle() {
+    sparkle({411, 609}, false);
+}
+
+void FaceTools::sparkle(bl::Vec2 design, bool scaled) {
+    bl::ParticleSystem* burst = bl::ParticleSystem::create(kSparkle);
+    burst->setPosition(metrics_.point(design.x, design.y));
+    studio_->addChild(burst);
+    if (scaled) {
+        burst->setScale(metrics_.fx, metrics_.fy);
+    }
+}
+
+} // namespace makeup
