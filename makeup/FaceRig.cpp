@@ -138,7 +138,7 @@ void FaceRig::tintAtEntry() {
             s.huemanger = hue;
             first = false;
         }
-        sprite(layer)->setProgramState(hue->getHueGLProgramState(*row.percent / 100.0f * 360.0f));
+        sprite(layer)->setProgramState(hue->getHueGLProgramState(hueAngle(*row.percent)));
     }
 }
 

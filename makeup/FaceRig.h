@@ -63,6 +63,11 @@ class FaceRig {
     std::array<bl::Sprite*, kFaceLayerCount> sprites_{};
 };
 
+/// The hue angle in degrees of a tint percent.
+inline float hueAngle(float percent) {
+    return percent / 100.0f * 360.0f;
+}
+
 /// True when hair style n has a back picture.
 bool hairHasBack(int n);
 

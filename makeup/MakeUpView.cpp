@@ -54,10 +54,6 @@ void playEffect(const char* file) {
     bl::AudioEngine::instance().playEffect(file, false, 1, 0, 1);
 }
 
-float hueAngle(float percent) {
-    return percent / 100.0f * 360.0f;
-}
-
 std::string indexedName(const char* array, size_t index) {
     return std::string(array) + "[" + std::to_string(index) + "]";
 }

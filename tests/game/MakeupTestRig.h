@@ -1,49 +1,36 @@
 #pragma once
-// The make-up studio under test, on top of the shell's fixture (headless GL
-// view, the build's art, a recording host, the fixed-step clock): a fresh
-// writable folder, the frame drawn every frame so pixels can be read, nodes
-// found by their member names, taps on nodes wherever they stand, pages
-// turned, lists opened and thumbnails chosen as a player would, and a finger
-// dragged over the face.
+// The make-up studio under test, on the studios' fixture: enter it, reach its
+// nodes by member name, turn pages, open, scroll and choose from its lists as
+// a player would, and drag a finger over the face. Frames are drawn only where
+// a test reads pixels (drawFrame): a make-up session runs thousands of frames.
 
-#include "ShellFixture.h"
+#include "StudioTestRig.h"
 #include "makeup/MakeUpView.h"
-#include "render/RenderTexture.h"
+#include "particles/ParticleSystem.h"
 #include "sprite/Sprite.h"
-#include "sprite/SpriteFrameCache.h"
 #include "ui/Button.h"
+#include "ui/ScrollView.h"
 #include "ui/Slider.h"
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 namespace makeup_test {
 
-class MakeupTest : public shelltest::ShellTest {
+class MakeupTest : public studio_test::StudioTest {
   protected:
     using CategoryId = makeup::CategoryId;
     using FaceLayer = makeup::FaceLayer;
 
     void SetUp() override {
-        ShellTest::SetUp();
-        renderer().installFrameDrawer();
-        writable = bl::test::freshFolder(::testing::UnitTest::GetInstance()->current_test_info()->name());
-        bl::FileUtils::instance().setWritableFolder(writable);
-        metrics = WindowMetrics::forSize(bl::Director::instance().winSize());
-    }
-    void TearDown() override {
-        bl::RenderTexture::waitForSaves();
-        bl::Director::instance().reset();
+        StudioTest::SetUp();
         bl::Director::instance().setFrameDrawer({});
-        bl::SpriteFrameCache::instance().removeSpriteFrames();
-        ShellTest::TearDown();
     }
 
     /// Builds the studio afresh from the current look state, runs it and its first frame.
     MakeUpView* enterMakeup() {
-        bl::Director::instance().reset();
-        run(MakeUpView::createScene());
-        frame();
-        view = screen<MakeUpView>();
+        view = enter<MakeUpView>();
         return view;
     }
 
@@ -59,37 +46,11 @@ class MakeupTest : public shelltest::ShellTest {
         return view->thumbnails(list)[static_cast<size_t>(number - makeup::thumbLists()[list].firstNumber)];
     }
 
-    /// The node of that name in the running scene, or null.
-    static bl::Node* find(const std::string& name) {
-        return findIn(bl::Director::instance().runningScene(), name);
-    }
-    static bl::Node* findIn(bl::Node* root, const std::string& name) {
-        if (root == nullptr || root->name() == name) {
-            return root;
-        }
-        for (bl::Node* child : root->children()) {
-            if (bl::Node* found = findIn(child, name)) {
-                return found;
-            }
-        }
-        return nullptr;
-    }
-
     /// The window point in the middle of a node's box.
     static bl::Vec2 middleOf(const bl::Node* node) {
         bl::Rect box = node->boundingBox();
         return node->parent()->convertToWorldSpace({box.midX(), box.midY()});
     }
-    /// A finger down at a window point, up one frame later.
-    static void tapWindow(bl::Vec2 at) {
-        bl::EventDispatcher& input = bl::Director::instance().eventDispatcher();
-        input.dispatchTouchBegan(1, at);
-        frame();
-        input.dispatchTouchEnded(1, at);
-        frame();
-    }
-    /// A tap in the middle of a node's box.
-    static void tapNode(const bl::Node* node) { tapWindow(middleOf(node)); }
     /// A tap on a member by name.
     static void tapNamed(const std::string& name) { tapNode(find(name)); }
 
@@ -111,9 +72,36 @@ class MakeupTest : public shelltest::ShellTest {
         tapNamed(opener->memberName);
         wait(1.6);
     }
+    /// Drags the open list slowly until a thumbnail above the panel's top stands in its middle.
+    void reveal(size_t list, int number) {
+        auto* scroll = static_cast<bl::ScrollView*>(find("thumbScroll"));
+        bl::Vec2 middle = middleOf(scroll);
+        bl::Button* thumb = thumbnail(list, number);
+        float top = thumb->parent()->convertToWorldSpace({0, thumb->boundingBox().maxY()}).y;
+        if (top <= middle.y + scroll->contentSize().height / 2) {
+            return;
+        }
+        float rise = middleOf(thumb).y - middle.y;
+        bl::EventDispatcher& input = bl::Director::instance().eventDispatcher();
+        bl::Vec2 finger = {middle.x, middle.y + scroll->contentSize().height * 0.4f};
+        input.dispatchTouchBegan(1, finger);
+        frame();
+        for (float moved = 0; moved < rise;) {
+            float step = std::min(8.0f, rise - moved);
+            moved += step;
+            finger.y -= step;
+            input.dispatchTouchMoved(1, finger);
+            frame();
+        }
+        wait(0.2); // held still, so the list does not glide on
+        input.dispatchTouchEnded(1, finger);
+        frame();
+        wait(0.5);
+    }
     /// Opens a list, taps a thumbnail and waits for the item to land on the doll.
     void choose(size_t list, int number) {
         open(list);
+        reveal(list, number);
         tapNode(thumbnail(list, number));
         wait(0.6);
     }
@@ -128,30 +116,41 @@ class MakeupTest : public shelltest::ShellTest {
         return nullptr;
     }
 
-    /// A finger put down on a node, moved to each point in turn (one frame each) and kept down.
+    /// A finger put down in the middle of a node and kept down.
     static void press(const bl::Node* node) {
         bl::Director::instance().eventDispatcher().dispatchTouchBegan(1, middleOf(node));
         frame();
     }
+    /// The finger moved to a window point, one move event a frame, that many times.
     static void moveTo(bl::Vec2 at, int times = 1) {
         for (int i = 0; i < times; ++i) {
             bl::Director::instance().eventDispatcher().dispatchTouchMoved(1, at);
             frame();
         }
     }
+    /// The finger lifted at a window point.
     static void lift(bl::Vec2 at) {
         bl::Director::instance().eventDispatcher().dispatchTouchEnded(1, at);
         frame();
     }
 
-    /// Waits until the pictures being written are on disk and runs the frame that reports them.
-    static void finishSaves() {
-        bl::RenderTexture::waitForSaves();
-        frame();
+    /// The particle systems of a file in the running scene, in tree order.
+    static std::vector<bl::ParticleSystem*> particles(const std::string& file) {
+        std::vector<bl::ParticleSystem*> found;
+        collectParticles(bl::Director::instance().runningScene(), file, found);
+        return found;
+    }
+    static void collectParticles(bl::Node* node, const std::string& file,
+                                 std::vector<bl::ParticleSystem*>& found) {
+        if (auto* system = dynamic_cast<bl::ParticleSystem*>(node);
+            system != nullptr && system->file() == file) {
+            found.push_back(system);
+        }
+        for (bl::Node* child : node->children()) {
+            collectParticles(child, file, found);
+        }
     }
 
-    WindowMetrics metrics;
-    std::string writable;
     MakeUpView* view = nullptr;
 };
 
