@@ -3,6 +3,8 @@
 // one draw call. Prints "ratio: X" last: the median of our frame time over
 // the floor's, measured on alternating frames so both see the same load.
 
+#include "Alternating.h"
+#include "FloorLoop.h"
 #include "base/AutoreleasePool.h"
 #include "base/Log.h"
 #include "core/Director.h"
@@ -20,13 +22,11 @@
 #include "sprite/SpriteFrameCache.h"
 
 #include <GLES2/gl2.h>
-#include <algorithm>
 #include <benchmark/benchmark.h>
-#include <chrono>
-#include <cstddef>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -175,84 +175,25 @@ void BM_StudioFrame(benchmark::State& state) {
 
 // The floor: the very vertices of one studio frame, one texture, one program, one static buffer,
 // one draw call per frame.
-class FloorLoop {
-  public:
-    FloorLoop() {
-        Renderer& renderer = GLView::current()->renderer();
-        std::vector<Vertex> vertices;
-        renderer.setCapture(&vertices);
-        renderer.drawFrame(studio().scene.get());
-        renderer.setCapture(nullptr);
-        quads_ = vertices.size() / 4;
-        std::vector<GLushort> indices;
-        for (size_t q = 0; q < quads_; ++q) {
-            auto b = static_cast<GLushort>(q * 4);
-            for (GLushort i :
-                 {b, GLushort(b + 1), GLushort(b + 2), GLushort(b + 3), GLushort(b + 2), GLushort(b + 1)}) {
-                indices.push_back(i);
-            }
-        }
-        glGenBuffers(2, buffers_);
-        glBindBuffer(GL_ARRAY_BUFFER, buffers_[0]);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)),
-                     vertices.data(), GL_STATIC_DRAW);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers_[1]);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(GLushort)),
-                     indices.data(), GL_STATIC_DRAW);
-        program_ = GLProgramCache::instance().defaultProgram();
-        texture_ = Sprite::createWithSpriteFrameName("layer_0.png")->texture()->name();
-    }
-    ~FloorLoop() {
-        glDeleteBuffers(2, buffers_);
-        GLView::current()->renderer().resetState();
-    }
-    size_t quads() const { return quads_; }
-
-    void drawFrame() {
-        static const float projection[16] = {
-            2.0f / kWidth, 0, 0, 0, 0, 2.0f / kHeight, 0, 0, 0, 0, -1, 0, -1, -1, 0, 1};
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        glClearColor(0, 0, 0, 1);
-        glClear(GL_COLOR_BUFFER_BIT);
-        glUseProgram(program_->name());
-        glUniformMatrix4fv(program_->mvpLocation(), 1, GL_FALSE, projection);
-        glBindTexture(GL_TEXTURE_2D, texture_);
-        glEnable(GL_BLEND);
-        glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-        glBindBuffer(GL_ARRAY_BUFFER, buffers_[0]);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers_[1]);
-        glVertexAttribPointer(kAttribPosition, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
-                              reinterpret_cast<void*>(offsetof(Vertex, x)));
-        glVertexAttribPointer(kAttribColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
-                              reinterpret_cast<void*>(offsetof(Vertex, r)));
-        glVertexAttribPointer(kAttribTexCoord, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
-                              reinterpret_cast<void*>(offsetof(Vertex, u)));
-        glEnableVertexAttribArray(kAttribPosition);
-        glEnableVertexAttribArray(kAttribColor);
-        glEnableVertexAttribArray(kAttribTexCoord);
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quads_ * 6), GL_UNSIGNED_SHORT, nullptr);
-        glFinish();
-    }
-
-  private:
-    GLuint buffers_[2] = {};
-    GLuint texture_ = 0;
-    GLProgram* program_ = nullptr;
-    size_t quads_ = 0;
-};
+bench::FloorLoop studioFloor() {
+    Renderer& renderer = GLView::current()->renderer();
+    std::vector<Vertex> vertices;
+    renderer.setCapture(&vertices);
+    renderer.drawFrame(studio().scene.get());
+    renderer.setCapture(nullptr);
+    CapturedDraw one{Sprite::createWithSpriteFrameName("layer_0.png")->texture(),
+                     GLProgramState::defaultState(), BlendFunc::premultiplied(), std::nullopt,
+                     vertices.size() / 4};
+    return bench::FloorLoop(std::move(vertices), std::vector<CapturedDraw>{std::move(one)});
+}
 
 void BM_Floor(benchmark::State& state) {
-    FloorLoop floor;
+    bench::FloorLoop floor = studioFloor();
     for (auto _ : state) {
         floor.drawFrame();
     }
-    state.counters["draw_calls"] = 1;
+    state.counters["draw_calls"] = static_cast<double>(floor.drawCalls());
     state.counters["quads"] = static_cast<double>(floor.quads());
-}
-
-double median(std::vector<double> samples) {
-    std::sort(samples.begin(), samples.end());
-    return samples.empty() ? 0 : samples[samples.size() / 2];
 }
 
 // Our frame over the floor's, from alternating frames so both see the same machine load.
@@ -261,24 +202,18 @@ double interleavedRatio = 0;
 void BM_Alternating(benchmark::State& state) {
     Renderer& renderer = GLView::current()->renderer();
     Scene* scene = studio().scene.get();
-    FloorLoop floor;
-    std::vector<double> ours, floors;
-    using Clock = std::chrono::steady_clock;
-    for (auto _ : state) {
-        Clock::time_point start = Clock::now();
-        renderer.drawFrame(scene);
-        glFinish();
-        Clock::time_point middle = Clock::now();
-        floor.drawFrame();
-        renderer.resetState();
-        Clock::time_point end = Clock::now();
-        ours.push_back(std::chrono::duration<double, std::milli>(middle - start).count());
-        floors.push_back(std::chrono::duration<double, std::milli>(end - middle).count());
-    }
-    double ourMedian = median(ours), floorMedian = median(floors);
-    state.counters["ours_ms"] = ourMedian;
-    state.counters["floor_ms"] = floorMedian;
-    interleavedRatio = floorMedian > 0 ? ourMedian / floorMedian : 0;
+    bench::FloorLoop floor = studioFloor();
+    bench::Alternation result = bench::alternate(
+        state,
+        [&] {
+            renderer.drawFrame(scene);
+            glFinish();
+        },
+        [&] {
+            floor.drawFrame();
+            renderer.resetState();
+        });
+    interleavedRatio = result.ratio();
 }
 
 BENCHMARK(BM_StudioFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);

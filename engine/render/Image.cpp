@@ -3,6 +3,8 @@
 #include "base/Log.h"
 #include "platform/FileUtils.h"
 
+#include <bit>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <png.h>
@@ -171,11 +173,21 @@ void Image::premultiply() {
     if (premultiplied_) {
         return;
     }
-    for (size_t i = 0; i < pixels_.size(); i += 4) {
-        unsigned a = pixels_[i + 3];
-        for (size_t c = 0; c < 3; ++c) {
-            pixels_[i + c] = static_cast<uint8_t>((pixels_[i + c] * a + 127) / 255);
-        }
+    // Whole pixels as 32-bit words: byte by byte, every store may alias the buffer and the loop
+    // runs several times slower (it decides how long a large atlas takes to load).
+    constexpr bool little = std::endian::native == std::endian::little;
+    constexpr unsigned r = little ? 0 : 24, g = little ? 8 : 16, b = little ? 16 : 8, a = little ? 24 : 0;
+    uint8_t* pixel = pixels_.data();
+    const size_t count = pixels_.size() / 4;
+    for (size_t i = 0; i < count; ++i, pixel += 4) {
+        uint32_t word;
+        std::memcpy(&word, pixel, 4);
+        const uint32_t alpha = (word >> a) & 0xff;
+        auto scaled = [&](unsigned shift) {
+            return ((((word >> shift) & 0xff) * alpha + 127) / 255) << shift;
+        };
+        word = scaled(r) | scaled(g) | scaled(b) | (alpha << a);
+        std::memcpy(pixel, &word, 4);
     }
     premultiplied_ = true;
 }

@@ -244,10 +244,18 @@ void Renderer::flush() {
                           reinterpret_cast<const void*>(offsetof(Vertex, r)));
     glVertexAttribPointer(kAttribTexCoord, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
                           reinterpret_cast<const void*>(offsetof(Vertex, u)));
+    auto quadCount = static_cast<GLsizei>(vertices_.size() / 4);
     if (capture_) {
         capture_->insert(capture_->end(), vertices_.begin(), vertices_.end());
     }
-    auto quadCount = static_cast<GLsizei>(vertices_.size() / 4);
+    if (drawCapture_) {
+        std::optional<Rect> clip;
+        if (!scissors_.empty()) {
+            clip = scissors_.back();
+        }
+        drawCapture_->push_back(
+            {batchTexture_, batchState_, batchBlend_, clip, static_cast<size_t>(quadCount)});
+    }
     glDrawElements(GL_TRIANGLES, quadCount * 6, GL_UNSIGNED_SHORT, nullptr);
     gl::checkErrors("draw call");
     ++drawCalls_;

@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace bl {
@@ -39,6 +40,15 @@ Vertex premultipliedShade(Color3B color, uint8_t alpha);
 /// `shade`'s colour; its texture coordinates run from `uvBottomLeft` to `uvTopRight`.
 Quad rectangleQuad(const Affine& nodeToWorld, Vec2 bottomLeft, Vec2 topRight, Vec2 uvBottomLeft,
                    Vec2 uvTopRight, const Vertex& shade);
+
+/// One captured draw call: what it drew with and how many of the captured quads it drew, in order.
+struct CapturedDraw {
+    RefPtr<Texture2D> texture;
+    RefPtr<GLProgramState> state;
+    BlendFunc blend;
+    std::optional<Rect> scissor; ///< world rectangle the call was clipped to
+    size_t quads = 0;
+};
 
 class Renderer {
   public:
@@ -87,8 +97,12 @@ class Renderer {
 
     /// Forgets cached GL state after foreign GL code ran (benchmarks, tests).
     void resetState();
-    /// Copies every vertex drawn from now on into `sink` (null stops); benchmarks replay a frame with it.
-    void setCapture(std::vector<Vertex>* sink) { capture_ = sink; }
+    /// Copies every vertex drawn from now on into `sink` (null stops), and each draw call into `draws`
+    /// when given; benchmarks replay a frame with them.
+    void setCapture(std::vector<Vertex>* sink, std::vector<CapturedDraw>* draws = nullptr) {
+        capture_ = sink;
+        drawCapture_ = sink ? draws : nullptr;
+    }
 
   private:
     struct Target {
@@ -113,6 +127,7 @@ class Renderer {
     int drawCalls_ = 0, quads_ = 0;
     int lastDrawCalls_ = 0, lastQuads_ = 0;
     std::vector<Vertex>* capture_ = nullptr;
+    std::vector<CapturedDraw>* drawCapture_ = nullptr;
 };
 
 } // namespace bl

@@ -45,6 +45,29 @@ class Render : public test::RenderTest {
     std::string dir_;
 };
 
+TEST(Image, PremultiplyRoundsEveryValueAtEveryAlphaAndKeepsAlpha) {
+    // One pixel per (value, alpha) pair, the value in red, the complements in green and blue.
+    std::vector<uint8_t> rgba;
+    for (unsigned alpha = 0; alpha < 256; ++alpha) {
+        for (unsigned value = 0; value < 256; ++value) {
+            rgba.insert(rgba.end(),
+                        {uint8_t(value), uint8_t(255 - value), uint8_t(value ^ 0x5a), uint8_t(alpha)});
+        }
+    }
+    Image image(256, 256, rgba);
+    image.premultiply();
+    ASSERT_TRUE(image.premultiplied());
+    const std::vector<uint8_t>& out = image.pixels();
+    size_t wrong = 0;
+    for (size_t i = 0; i < rgba.size(); i += 4) {
+        for (size_t c = 0; c < 3; ++c) {
+            wrong += out[i + c] != (rgba[i + c] * rgba[i + 3] + 127) / 255;
+        }
+        wrong += out[i + 3] != rgba[i + 3];
+    }
+    EXPECT_EQ(wrong, 0u);
+}
+
 TEST_F(Render, HeadlessViewHasTheRequestedSize) {
     EXPECT_TRUE(view_->isHeadless());
     EXPECT_EQ(view_->frameSize(), Size(768, 1024));
@@ -284,6 +307,47 @@ TEST_F(Render, ScissorClipsDrawing) {
     expectNear(pixelAt(15, 15), {0, 255, 0, 255}, 0);
     expectNear(pixelAt(35, 15), {0, 0, 0, 255}, 0);
     expectNear(pixelAt(5, 5), {0, 0, 0, 255}, 0);
+}
+
+TEST_F(Render, CaptureRecordsEveryDrawCallWithItsTextureClipAndQuads) {
+    struct Clipped : Node {
+        void visit(Renderer& r, const Affine& t, uint32_t f) override {
+            r.pushScissor({10, 10, 20, 20});
+            Node::visit(r, t, f);
+            r.popScissor();
+        }
+    };
+    Scene* scene = Scene::create();
+    Sprite* red = Sprite::create(picture("red.png", {255, 0, 0, 255}));
+    Sprite* green = Sprite::create(picture("green.png", {0, 255, 0, 255}));
+    Sprite* redAgain = Sprite::create(picture("red.png", {255, 0, 0, 255}));
+    auto* clip = new Clipped();
+    clip->init();
+    clip->autorelease();
+    clip->addChild(green);
+    scene->addChild(red);
+    scene->addChild(clip);
+    scene->addChild(redAgain);
+
+    std::vector<Vertex> vertices;
+    std::vector<CapturedDraw> draws;
+    renderer().setCapture(&vertices, &draws);
+    drawFrame(scene);
+    renderer().setCapture(nullptr);
+    drawFrame(scene);
+
+    ASSERT_EQ(draws.size(), 3u);
+    EXPECT_EQ(vertices.size(), 12u);
+    EXPECT_EQ(draws[0].texture.get(), red->texture());
+    EXPECT_EQ(draws[1].texture.get(), green->texture());
+    EXPECT_EQ(draws[2].texture.get(), red->texture());
+    EXPECT_EQ(draws[0].scissor, std::nullopt);
+    EXPECT_EQ(draws[1].scissor, Rect(10, 10, 20, 20));
+    for (const CapturedDraw& draw : draws) {
+        EXPECT_EQ(draw.quads, 1u);
+        EXPECT_EQ(draw.state.get(), GLProgramState::defaultState());
+        EXPECT_EQ(draw.blend, BlendFunc::premultiplied());
+    }
 }
 
 TEST_F(Render, LabelDrawsTextInASystemFontAndColour) {

@@ -1,0 +1,185 @@
+#include "FloorLoop.h"
+
+#include "render/GLProgram.h"
+#include "render/GLProgramState.h"
+#include "render/Texture2D.h"
+
+#include <GLES2/gl2.h>
+#include <cmath>
+#include <cstddef>
+#include <utility>
+
+namespace bench {
+
+namespace {
+
+// 16-bit indices reach this many quads in one draw call.
+constexpr size_t kMaxQuadsPerCall = 16384;
+
+// The floor's own mapping: it shares no GL code with the renderer it is compared with.
+GLenum glFactor(bl::BlendFactor factor) {
+    switch (factor) {
+    case bl::BlendFactor::Zero:
+        return GL_ZERO;
+    case bl::BlendFactor::One:
+        return GL_ONE;
+    case bl::BlendFactor::SrcAlpha:
+        return GL_SRC_ALPHA;
+    case bl::BlendFactor::OneMinusSrcAlpha:
+        return GL_ONE_MINUS_SRC_ALPHA;
+    case bl::BlendFactor::DstColor:
+        return GL_DST_COLOR;
+    case bl::BlendFactor::OneMinusDstColor:
+        return GL_ONE_MINUS_DST_COLOR;
+    case bl::BlendFactor::SrcColor:
+        return GL_SRC_COLOR;
+    }
+    return GL_ONE;
+}
+
+bool sameState(const bl::CapturedDraw& a, const bl::CapturedDraw& b) {
+    return a.texture == b.texture && a.state == b.state && a.blend == b.blend && a.scissor == b.scissor;
+}
+
+void setScissor(const std::optional<bl::Rect>& clip) {
+    if (!clip) {
+        glDisable(GL_SCISSOR_TEST);
+        return;
+    }
+    glEnable(GL_SCISSOR_TEST);
+    auto x0 = static_cast<GLint>(std::floor(clip->minX())), y0 = static_cast<GLint>(std::floor(clip->minY()));
+    auto x1 = static_cast<GLint>(std::ceil(clip->maxX())), y1 = static_cast<GLint>(std::ceil(clip->maxY()));
+    glScissor(x0, y0, x1 - x0, y1 - y0);
+}
+
+} // namespace
+
+FloorLoop::FloorLoop(bl::Renderer& renderer, bl::Node* root) {
+    renderer.setCapture(&vertices_, &draws_);
+    renderer.drawFrame(root);
+    renderer.setCapture(nullptr);
+    upload();
+}
+
+FloorLoop::FloorLoop(std::vector<bl::Vertex> vertices, std::vector<bl::CapturedDraw> draws)
+    : vertices_(std::move(vertices)), draws_(std::move(draws)) {
+    upload();
+}
+
+FloorLoop::~FloorLoop() {
+    glDeleteBuffers(2, buffers_);
+}
+
+void FloorLoop::mergeDraws() {
+    std::vector<bl::CapturedDraw> merged;
+    for (bl::CapturedDraw& draw : draws_) {
+        if (!merged.empty() && sameState(merged.back(), draw) &&
+            merged.back().quads + draw.quads <= kMaxQuadsPerCall) {
+            merged.back().quads += draw.quads;
+        } else {
+            merged.push_back(std::move(draw));
+        }
+    }
+    draws_ = std::move(merged);
+}
+
+void FloorLoop::upload() {
+    mergeDraws();
+    // Every draw call starts its attributes at its first vertex, so one index run serves them all.
+    size_t longest = 0;
+    for (const bl::CapturedDraw& draw : draws_) {
+        longest = std::max(longest, draw.quads);
+    }
+    std::vector<GLushort> indices;
+    indices.reserve(longest * 6);
+    for (size_t q = 0; q < longest; ++q) {
+        auto b = static_cast<GLushort>(q * 4);
+        for (GLushort i :
+             {b, GLushort(b + 1), GLushort(b + 2), GLushort(b + 3), GLushort(b + 2), GLushort(b + 1)}) {
+            indices.push_back(i);
+        }
+    }
+    glGenBuffers(2, buffers_);
+    glBindBuffer(GL_ARRAY_BUFFER, buffers_[0]);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(bl::Vertex)),
+                 vertices_.data(), GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers_[1]);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(GLushort)),
+                 indices.data(), GL_STATIC_DRAW);
+    // The target the renderer drew into (the default framebuffer, or an offscreen one).
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &framebuffer_);
+    GLint viewport[4] = {};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    width_ = viewport[2];
+    height_ = viewport[3];
+}
+
+double FloorLoop::overdraw() const {
+    double covered = 0;
+    for (size_t q = 0; q + 3 < vertices_.size(); q += 4) {
+        // Corners bottom left, bottom right, top left: the quad is the parallelogram they span.
+        const bl::Vertex &a = vertices_[q], &b = vertices_[q + 1], &c = vertices_[q + 2];
+        covered += std::abs((b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x));
+    }
+    const double target = static_cast<double>(width_) * height_;
+    return target > 0 ? covered / target : 0;
+}
+
+void FloorLoop::drawFrame() {
+    const float w = static_cast<float>(width_), h = static_cast<float>(height_);
+    const float projection[16] = {2.0f / w, 0, 0, 0, 0, 2.0f / h, 0, 0, 0, 0, -1, 0, -1, -1, 0, 1};
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(framebuffer_));
+    glViewport(0, 0, width_, height_);
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glEnable(GL_BLEND);
+    glActiveTexture(GL_TEXTURE0);
+    glBindBuffer(GL_ARRAY_BUFFER, buffers_[0]);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers_[1]);
+    glEnableVertexAttribArray(bl::kAttribPosition);
+    glEnableVertexAttribArray(bl::kAttribColor);
+    glEnableVertexAttribArray(bl::kAttribTexCoord);
+
+    const bl::CapturedDraw* last = nullptr;
+    size_t firstVertex = 0;
+    for (const bl::CapturedDraw& draw : draws_) {
+        bl::GLProgram* program = draw.state->program();
+        if (!last || last->state->program() != program) {
+            glUseProgram(program->name());
+            for (int location : {program->mvpLocation(), program->projectionLocation()}) {
+                if (location >= 0) {
+                    glUniformMatrix4fv(location, 1, GL_FALSE, projection);
+                }
+            }
+            if (program->textureLocation() >= 0) {
+                glUniform1i(program->textureLocation(), 0);
+            }
+        }
+        if (!last || last->state != draw.state) {
+            draw.state->applyUniforms(); // a tint's colour matrix
+        }
+        if (!last || last->texture != draw.texture) {
+            glBindTexture(GL_TEXTURE_2D, draw.texture->name());
+        }
+        if (!last || !(last->blend == draw.blend)) {
+            glBlendFunc(glFactor(draw.blend.src), glFactor(draw.blend.dst));
+        }
+        if (!last || last->scissor != draw.scissor) {
+            setScissor(draw.scissor);
+        }
+        const auto* base = reinterpret_cast<const char*>(firstVertex * sizeof(bl::Vertex));
+        glVertexAttribPointer(bl::kAttribPosition, 2, GL_FLOAT, GL_FALSE, sizeof(bl::Vertex),
+                              base + offsetof(bl::Vertex, x));
+        glVertexAttribPointer(bl::kAttribColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(bl::Vertex),
+                              base + offsetof(bl::Vertex, r));
+        glVertexAttribPointer(bl::kAttribTexCoord, 2, GL_FLOAT, GL_FALSE, sizeof(bl::Vertex),
+                              base + offsetof(bl::Vertex, u));
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(draw.quads * 6), GL_UNSIGNED_SHORT, nullptr);
+        firstVertex += draw.quads * 4;
+        last = &draw;
+    }
+    glFinish();
+}
+
+} // namespace bench

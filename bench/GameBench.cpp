@@ -1,0 +1,492 @@
+// The game's budgets on a 768x1024 headless surface, with the real art of the
+// build and the fixed-step clock:
+//  - frame time and draw calls of each screen at rest, beside the floor (the
+//    same pictures, captured from one frame, replayed by a minimal GL loop),
+//    and a "ratio:" line per screen from alternating frames;
+//  - scene build time: from the factory call to the first drawn frame;
+//  - snapshot time: from the save tap to the gallery hand-over;
+//  - resident memory across many round trips mode selection <-> dress-up studio;
+//  - the hue slider dragged every frame: frame time, memory, tint objects freed.
+// A summary closes the run, one line per budget.
+
+#include "../tests/game/GameHarness.h"
+#include "Alternating.h"
+#include "FloorLoop.h"
+#include "base/Ref.h"
+#include "core/Director.h"
+#include "core/Scene.h"
+#include "dressup/CategoryCatalog.h"
+#include "events/EventDispatcher.h"
+#include "look/LookState.h"
+#include "platform/FileUtils.h"
+#include "render/GLView.h"
+#include "render/Renderer.h"
+#include "screens/LevelScreen.h"
+#include "screens/MainScreen.h"
+#include "screens/StudioRegistry.h"
+#include "tint/HueManger.h"
+#include "ui/Slider.h"
+
+#include <GLES2/gl2.h>
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr double kFrameBudgetMs = 1000.0 / 60;
+constexpr double kRestSeconds = 3;    // entry animations over, particle systems full
+constexpr double kScreenTimeout = 10; // game seconds a screen change may take at most
+constexpr int kRoundTrips = 50;
+constexpr int kEarlyTrips = 10;             // the first trips warm the caches; growth counts after them
+constexpr double kGrowthFlagKiB = 4096;     // more than this from trip 10 to trip 50 is flagged
+constexpr double kToolbarOpenSeconds = 0.7; // the toolbar's items fade in and fan out
+
+// Design points the benchmark taps.
+constexpr double kDressupChoice[2] = {168.586, 924.333}; // mode selection: the dress-up studio
+constexpr double kSettings[2] = {709.875, 966.278};      // studio toolbar: opens the items
+constexpr double kToolbarHome[2] = {200, 966.278};
+constexpr double kToolbarSave[2] = {402.469, 966.278};
+
+/// Counts the gallery hand-overs, which end a save.
+class BenchHost : public shelltest::QuietHost {
+  public:
+    void saveImageToLibrary() override { ++saves; }
+    int saves = 0;
+};
+
+BenchHost host;
+
+struct ScreenCase {
+    std::string name;    // the screen's class name
+    StudioFactory make;  // builds a scene of it
+    StudioFactory after; // the screen a player comes from
+};
+
+std::vector<ScreenCase> screens;
+
+std::string scratchFolder() {
+    return (std::filesystem::temp_directory_path() / ("bench-game-" + std::to_string(getpid()))).string() +
+           "/";
+}
+
+double residentMiB() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.starts_with("VmRSS:")) {
+            return std::stod(line.substr(6)) / 1024;
+        }
+    }
+    return 0;
+}
+
+bl::Renderer& renderer() {
+    return bl::GLView::current()->renderer();
+}
+
+/// One frame of the game, drawn and finished by the GPU. Software GL queues unfinished frames without
+/// limit, so every frame the benchmark runs is finished, as a host's buffer swap would.
+void drawnFrame() {
+    shelltest::frame();
+    glFinish();
+}
+
+/// Runs the drawn frames of that much game time.
+void play(double seconds) {
+    const auto frames = static_cast<int>(std::lround(seconds * 60));
+    for (int i = 0; i < frames; ++i) {
+        drawnFrame();
+    }
+}
+
+/// A finger down and up one frame later at a design point, each frame finished.
+void tap(const double (&design)[2]) {
+    shelltest::tap(design[0], design[1]);
+    glFinish();
+}
+
+/// Runs frames until the screen of that name runs and no fade is left; false after the timeout.
+bool waitForScreen(const std::string& name) {
+    const auto limit = static_cast<int>(kScreenTimeout * 60);
+    for (int i = 0; i < limit; ++i) {
+        if (shelltest::runningScreen() == name && !bl::Director::instance().isFading()) {
+            return true;
+        }
+        drawnFrame();
+    }
+    return false;
+}
+
+/// A fresh game showing the screen at rest; false (with the benchmark skipped) when it did not come up.
+bool showScreen(benchmark::State& state, const ScreenCase& screen) {
+    shelltest::startHeadlessGame(host);
+    bl::FileUtils::instance().setWritableFolder(scratchFolder());
+    bl::Scene* scene = screen.make();
+    if (!scene) {
+        state.SkipWithError(("no scene of " + screen.name).c_str());
+        return false;
+    }
+    bl::Director::instance().runWithScene(scene);
+    play(kRestSeconds);
+    if (shelltest::runningScreen() != screen.name) {
+        state.SkipWithError((screen.name + " did not come up").c_str());
+        return false;
+    }
+    return true;
+}
+
+const ScreenCase& screenNamed(const std::string& name) {
+    for (const ScreenCase& screen : screens) {
+        if (screen.name == name) {
+            return screen;
+        }
+    }
+    return screens.front();
+}
+
+void BM_Frame(benchmark::State& state, const ScreenCase& screen) {
+    if (!showScreen(state, screen)) {
+        return;
+    }
+    double calls = 0, quads = 0;
+    for (auto _ : state) {
+        drawnFrame();
+        calls += renderer().drawCalls();
+        quads += renderer().quads();
+    }
+    const auto frames = static_cast<double>(state.iterations());
+    state.counters["draw_calls"] = calls / frames;
+    state.counters["quads"] = quads / frames;
+}
+
+void BM_Floor(benchmark::State& state, const ScreenCase& screen) {
+    if (!showScreen(state, screen)) {
+        return;
+    }
+    bench::FloorLoop floor(renderer(), bl::Director::instance().runningScene());
+    for (auto _ : state) {
+        floor.drawFrame();
+    }
+    state.counters["draw_calls"] = static_cast<double>(floor.drawCalls());
+    state.counters["quads"] = static_cast<double>(floor.quads());
+    state.counters["overdraw"] = floor.overdraw();
+}
+
+void BM_Alternating(benchmark::State& state, const ScreenCase& screen) {
+    if (!showScreen(state, screen)) {
+        return;
+    }
+    bench::FloorLoop floor(renderer(), bl::Director::instance().runningScene());
+    bench::alternate(state, drawnFrame, [&] { floor.drawFrame(); });
+}
+
+// From the factory call to the first frame of the new screen, coming from the screen a player
+// leaves for it; "factory_ms" is the factory call alone.
+void BM_Build(benchmark::State& state, const ScreenCase& screen) {
+    shelltest::startHeadlessGame(host);
+    bl::Director& director = bl::Director::instance();
+    double factorySeconds = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        director.runWithScene(screen.after());
+        play(0.1);
+        state.ResumeTiming();
+        Clock::time_point start = Clock::now();
+        bl::Scene* scene = screen.make();
+        factorySeconds += std::chrono::duration<double>(Clock::now() - start).count();
+        director.replaceScene(scene);
+        drawnFrame();
+    }
+    if (shelltest::runningScreen() != screen.name) {
+        state.SkipWithError((screen.name + " did not come up").c_str());
+        return;
+    }
+    state.counters["factory_ms"] = factorySeconds * 1000 / static_cast<double>(state.iterations());
+}
+
+// A dress-up save: render-to-texture of the window, JPEG encode and file write on the worker, until
+// the completion callback hands the picture to the gallery. The studio keeps drawing meanwhile.
+void BM_Snapshot(benchmark::State& state) {
+    if (!showScreen(state, screenNamed("DressupView"))) {
+        return;
+    }
+    tap(kSettings);
+    play(1);
+    const WindowMetrics m = WindowMetrics::forSize(bl::Director::instance().winSize());
+    const bl::Vec2 save = m.point(kToolbarSave[0], kToolbarSave[1]);
+    bl::EventDispatcher& input = bl::Director::instance().eventDispatcher();
+    double frames = 0;
+    for (auto _ : state) {
+        const int before = host.saves;
+        input.dispatchTouchBegan(1, save);
+        drawnFrame();
+        Clock::time_point start = Clock::now();
+        input.dispatchTouchEnded(1, save);
+        const auto limit = static_cast<int>(kScreenTimeout * 60);
+        for (int i = 0; i < limit && host.saves == before; ++i) {
+            drawnFrame();
+            ++frames;
+        }
+        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+        if (host.saves == before) {
+            state.SkipWithError("the save never completed");
+            return;
+        }
+    }
+    state.counters["frames"] = frames / static_cast<double>(state.iterations());
+}
+
+// Resident memory across round trips mode selection -> dress-up studio -> mode selection, by taps.
+void BM_RoundTrips(benchmark::State& state) {
+    if (!showScreen(state, screenNamed("LevelScreen"))) {
+        return;
+    }
+    for (auto _ : state) {
+        state.counters["rss_start_mib"] = residentMiB();
+        for (int trip = 1; trip <= kRoundTrips; ++trip) {
+            tap(kDressupChoice);
+            if (!waitForScreen("DressupView")) {
+                state.SkipWithError("the dress-up studio did not open");
+                return;
+            }
+            tap(kSettings);
+            play(kToolbarOpenSeconds);
+            tap(kToolbarHome);
+            if (!waitForScreen("LevelScreen")) {
+                state.SkipWithError("the mode selection did not come back");
+                return;
+            }
+            if (trip == kEarlyTrips) {
+                state.counters["rss_10_mib"] = residentMiB();
+            }
+        }
+        state.counters["rss_50_mib"] = residentMiB();
+    }
+}
+
+bl::Slider* hueSlider() {
+    bl::Scene* scene = bl::Director::instance().runningScene();
+    bl::Node* studio = scene && !scene->children().empty() ? scene->children().front() : nullptr;
+    return studio ? dynamic_cast<bl::Slider*>(studio->childByName("hueSlider")) : nullptr;
+}
+
+// The hue slider of the hair (three layers) dragged by one percent every frame: each frame makes a
+// new tint object and one program state per layer. Also checks that memory stays flat and that a
+// tint object from early in the drag is freed once no state holds it.
+void BM_SliderDrag(benchmark::State& state) {
+    if (!showScreen(state, screenNamed("DressupView"))) {
+        return;
+    }
+    const dressup::Category& hair = dressup::category(dressup::CategoryId::Hair);
+    tap({hair.buttonX, dressup::kCategoryButtonY});
+    play(0.5);
+    bl::Slider* slider = hueSlider();
+    if (!slider) {
+        state.SkipWithError("no hue slider");
+        return;
+    }
+    const bl::Size bar = slider->contentSize();
+    auto at = [&](int percent) {
+        return slider->convertToWorldSpace({bar.width * percent / 100, bar.height / 2});
+    };
+    int percent = std::clamp(slider->percent(), 1, 99), step = 1;
+    bl::EventDispatcher& input = bl::Director::instance().eventDispatcher();
+    input.dispatchTouchBegan(1, at(percent));
+    drawnFrame();
+
+    look::LookState& look = look::state();
+    bl::RefPtr<HueManger> early;
+    double changes = 0;
+    const double rssBefore = residentMiB();
+    for (auto _ : state) {
+        if (percent + step < 1 || percent + step > 99) {
+            step = -step;
+        }
+        percent += step;
+        HueManger* previous = look.huemanger1.get();
+        input.dispatchTouchMoved(1, at(percent));
+        drawnFrame();
+        changes += look.huemanger1.get() != previous ? 1 : 0;
+        if (!early) {
+            early = look.huemanger1;
+        }
+    }
+    const double rssAfter = residentMiB();
+    input.dispatchTouchEnded(1, at(percent));
+    drawnFrame();
+    const auto frames = static_cast<double>(state.iterations());
+    state.counters["tints_per_frame"] = changes / frames;
+    state.counters["rss_growth_mib"] = rssAfter - rssBefore;
+    // Only this benchmark still holds the first tint object of the drag.
+    state.counters["early_tint_refs"] = early ? static_cast<double>(early->refCount()) : 0;
+}
+
+/// Every run's mean milliseconds per iteration and its counters, by benchmark name.
+class SummaryReporter : public benchmark::ConsoleReporter {
+  public:
+    struct Result {
+        double ms = 0;
+        std::map<std::string, double> counters;
+    };
+
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            if (run.run_type != Run::RT_Iteration || run.iterations == 0 || run.error_occurred) {
+                continue;
+            }
+            Result& result = results[run.run_name.function_name];
+            result.ms = run.real_accumulated_time * 1000 / static_cast<double>(run.iterations);
+            for (const auto& [name, counter] : run.counters) {
+                result.counters[name] = counter.value;
+            }
+        }
+    }
+
+    const Result* find(const std::string& name) const {
+        auto found = results.find(name);
+        return found == results.end() ? nullptr : &found->second;
+    }
+
+    std::map<std::string, Result> results;
+};
+
+template <class... Args> std::string formatted(const char* format, Args... args) {
+    char text[256];
+    std::snprintf(text, sizeof text, format, args...);
+    return text;
+}
+
+void printSummary(const SummaryReporter& reporter) {
+    for (const ScreenCase& screen : screens) {
+        if (const auto* alternating = reporter.find("BM_Alternating/" + screen.name)) {
+            std::printf("ratio: %.3f %s\n", alternating->counters.at("ratio"), screen.name.c_str());
+        }
+    }
+    std::printf("\nsummary (a frame at 60 fps is %.1f ms)\n", kFrameBudgetMs);
+    for (const ScreenCase& screen : screens) {
+        const auto* alternating = reporter.find("BM_Alternating/" + screen.name);
+        const auto* ours = reporter.find("BM_Frame/" + screen.name);
+        const auto* floor = reporter.find("BM_Floor/" + screen.name);
+        if (!alternating && !ours) {
+            continue;
+        }
+        std::string line = "frame " + screen.name + ":";
+        if (alternating) {
+            line += formatted(" %.2f ms median of %.1f ms (floor %.2f ms, ratio %.2f);",
+                              alternating->counters.at("ours_ms"), kFrameBudgetMs,
+                              alternating->counters.at("floor_ms"), alternating->counters.at("ratio"));
+        }
+        if (ours) {
+            line += formatted(" mean %.2f ms, %.1f draw calls, %.0f quads", ours->ms,
+                              ours->counters.at("draw_calls"), ours->counters.at("quads"));
+        }
+        if (floor) {
+            line += formatted(", overdraw %.1f (floor: %.0f draw calls)", floor->counters.at("overdraw"),
+                              floor->counters.at("draw_calls"));
+        }
+        std::printf("%s\n", line.c_str());
+    }
+    for (const ScreenCase& screen : screens) {
+        if (const auto* build = reporter.find("BM_Build/" + screen.name)) {
+            std::printf("build %s: %.1f ms to the first frame (%.1f frames of %.1f ms; factory %.1f ms)\n",
+                        screen.name.c_str(), build->ms, build->ms / kFrameBudgetMs, kFrameBudgetMs,
+                        build->counters.at("factory_ms"));
+        }
+    }
+    if (const auto* snapshot = reporter.find("BM_Snapshot")) {
+        std::printf(
+            "snapshot: %.1f ms from the save tap to the completion callback (%.1f frames drawn meanwhile)\n",
+            snapshot->ms, snapshot->counters.at("frames"));
+    }
+    if (const auto* trips = reporter.find("BM_RoundTrips")) {
+        const double start = trips->counters.at("rss_start_mib"), early = trips->counters.at("rss_10_mib"),
+                     late = trips->counters.at("rss_50_mib");
+        const double growthKiB = (late - early) * 1024;
+        std::printf(
+            "memory: %.1f MiB at start, %.1f MiB after %d round trips, %.1f MiB after %d: %s (%+.0f KiB "
+            "a trip after the first %d)\n",
+            start, early, kEarlyTrips, late, kRoundTrips, growthKiB > kGrowthFlagKiB ? "GROWS" : "steady",
+            growthKiB / (kRoundTrips - kEarlyTrips), kEarlyTrips);
+    }
+    if (const auto* drag = reporter.find("BM_SliderDrag")) {
+        const bool freed = drag->counters.at("early_tint_refs") == 1;
+        std::printf("slider drag: %.2f ms of %.1f ms a frame, %.2f new tints a frame, memory %+.1f MiB, "
+                    "tint objects %s\n",
+                    drag->ms, kFrameBudgetMs, drag->counters.at("tints_per_frame"),
+                    drag->counters.at("rss_growth_mib"), freed ? "freed" : "KEPT ALIVE");
+    }
+}
+
+void addScreen(const std::string& name, StudioFactory make, StudioFactory after) {
+    if (make) {
+        screens.push_back({name, make, after});
+    }
+}
+
+void registerBenchmarks() {
+    addScreen("MainScreen", &MainScreen::createScene, &LevelScreen::createScene);
+    addScreen("LevelScreen", &LevelScreen::createScene, &MainScreen::createScene);
+    addScreen("DressupView", studioFactory("DressupView"), &LevelScreen::createScene);
+    addScreen("MakeUpView", studioFactory("MakeUpView"), &LevelScreen::createScene);
+    // First, so that its start is the memory of a fresh game.
+    benchmark::RegisterBenchmark("BM_RoundTrips", BM_RoundTrips)->Unit(benchmark::kSecond)->Iterations(1);
+    for (const ScreenCase& screen : screens) {
+        benchmark::RegisterBenchmark(("BM_Frame/" + screen.name).c_str(), BM_Frame, screen)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime()
+            ->MinTime(2.0);
+        benchmark::RegisterBenchmark(("BM_Floor/" + screen.name).c_str(), BM_Floor, screen)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime()
+            ->MinTime(2.0);
+        benchmark::RegisterBenchmark(("BM_Alternating/" + screen.name).c_str(), BM_Alternating, screen)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime()
+            ->MinTime(3.0);
+    }
+    for (const ScreenCase& screen : screens) {
+        benchmark::RegisterBenchmark(("BM_Build/" + screen.name).c_str(), BM_Build, screen)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime()
+            ->MinTime(2.0);
+    }
+    benchmark::RegisterBenchmark("BM_Snapshot", BM_Snapshot)
+        ->Unit(benchmark::kMillisecond)
+        ->UseManualTime()
+        ->MinTime(2.0);
+    benchmark::RegisterBenchmark("BM_SliderDrag", BM_SliderDrag)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
+        ->MinTime(3.0);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    bl::GLView* view = bl::GLView::createHeadless(bl::Director::kDefaultWinSize, bl::GLContextAttrs{});
+    if (!view) {
+        std::fprintf(stderr, "bench_game: no headless GL\n");
+        return 1;
+    }
+    view->renderer().installFrameDrawer();
+    registerBenchmarks();
+    benchmark::Initialize(&argc, argv);
+    SummaryReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    printSummary(reporter);
+    benchmark::Shutdown();
+    shelltest::stopGame();
+    std::error_code ignored;
+    std::filesystem::remove_all(scratchFolder(), ignored);
+    return 0;
+}
