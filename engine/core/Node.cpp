@@ -465,8 +465,7 @@ bool Node::isScheduled(const std::string& key) const {
 void Node::onEnter() {
     running_ = true;
     resume();
-    std::vector<RefPtr<Node>> children(children_.begin(), children_.end());
-    for (const RefPtr<Node>& child : children) {
+    for (const RefPtr<Node>& child : retainedChildren()) {
         if (child->parent_ == this && !child->running_) {
             child->onEnter();
         }
@@ -476,8 +475,7 @@ void Node::onEnter() {
 void Node::onExit() {
     pause();
     running_ = false;
-    std::vector<RefPtr<Node>> children(children_.begin(), children_.end());
-    for (const RefPtr<Node>& child : children) {
+    for (const RefPtr<Node>& child : retainedChildren()) {
         if (child->running_) {
             child->onExit();
         }
@@ -488,8 +486,7 @@ void Node::cleanup() {
     stopAllActions();
     unscheduleAllCallbacks();
     Director::instance().eventDispatcher().removeEventListenersForTarget(this);
-    std::vector<RefPtr<Node>> children(children_.begin(), children_.end());
-    for (const RefPtr<Node>& child : children) {
+    for (const RefPtr<Node>& child : retainedChildren()) {
         child->cleanup();
     }
 }

@@ -230,6 +230,8 @@ class Node : public Ref {
     void detachChild(Node* child, bool cleanup);
     void markTransformDirty();
     size_t firstChildWithNonNegativeZ() const;
+    /// A retained copy of the children: walking it stays safe when a callback adds or removes children.
+    std::vector<RefPtr<Node>> retainedChildren() const { return {children_.begin(), children_.end()}; }
 
     Node* parent_ = nullptr;
     std::vector<Node*> children_;
