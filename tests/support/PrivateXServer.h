@@ -28,8 +28,12 @@ class PrivateXServer {
         // Xvfb writes its display number once it is ready; nothing comes when it did not start.
         const ssize_t n = pid_ > 0 ? ::read(fds[0], number, sizeof number - 1) : 0;
         ::close(fds[0]);
-        if (n > 0) {
-            display_ = ":" + std::string(number, static_cast<size_t>(n - (number[n - 1] == '\n' ? 1 : 0)));
+        std::string text(number, n > 0 ? static_cast<size_t>(n) : 0);
+        if (!text.empty() && text.back() == '\n') {
+            text.pop_back();
+        }
+        if (!text.empty()) {
+            display_ = ":" + text;
         }
     }
     ~PrivateXServer() {
