@@ -26,9 +26,7 @@ HueManger::HueManger() {
 }
 
 HueManger* HueManger::create() {
-    auto* tint = new HueManger();
-    tint->autorelease();
-    return tint;
+    return bl::autoreleased(new HueManger());
 }
 
 const char* HueManger::colorRotationShaderBody() {

@@ -119,9 +119,7 @@ GLProgram* GLProgram::createWithSources(const std::string& vertexSource, const s
         return nullptr;
     }
     ++compiled;
-    auto* created = new GLProgram(program);
-    created->autorelease();
-    return created;
+    return autoreleased(new GLProgram(program));
 }
 
 GLProgram::GLProgram(unsigned program) : program_(program) {

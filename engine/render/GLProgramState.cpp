@@ -18,9 +18,7 @@ GLProgramState* GLProgramState::create(GLProgram* program) {
     if (!program) {
         return nullptr;
     }
-    auto* state = new GLProgramState(program);
-    state->autorelease();
-    return state;
+    return autoreleased(new GLProgramState(program));
 }
 
 GLProgramState* GLProgramState::defaultState() {

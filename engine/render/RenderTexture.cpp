@@ -73,9 +73,7 @@ RenderTexture* RenderTexture::create(int width, int height) {
         glDeleteFramebuffers(1, &framebuffer);
         return nullptr;
     }
-    auto* target = new RenderTexture(width, height, framebuffer, texture);
-    target->autorelease();
-    return target;
+    return autoreleased(new RenderTexture(width, height, framebuffer, texture));
 }
 
 RenderTexture::RenderTexture(int width, int height, unsigned framebuffer, Texture2D* texture)

@@ -43,9 +43,7 @@ Texture2D* Texture2D::createWithPixels(int width, int height, const uint8_t* pre
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, premultipliedRgba);
     gl::checkErrors("texture upload");
-    auto* texture = new Texture2D(name, width, height);
-    texture->autorelease();
-    return texture;
+    return autoreleased(new Texture2D(name, width, height));
 }
 
 Texture2D::~Texture2D() {

@@ -12,8 +12,7 @@ Animation* Animation::create(const std::vector<SpriteFrame*>& frames, float dela
         }
     }
     animation->delay_ = delayPerFrame;
-    animation->autorelease();
-    return animation;
+    return autoreleased(animation);
 }
 
 } // namespace bl

@@ -8,9 +8,7 @@ SpriteFrame* SpriteFrame::create(Texture2D* texture, const Rect& rect, Vec2 trim
     if (!texture) {
         return nullptr;
     }
-    auto* frame = new SpriteFrame(texture, rect, trimOffset, originalSize);
-    frame->autorelease();
-    return frame;
+    return autoreleased(new SpriteFrame(texture, rect, trimOffset, originalSize));
 }
 
 SpriteFrame* SpriteFrame::createWithTexture(Texture2D* texture) {
