@@ -131,7 +131,7 @@ bool MakeUpView::init() {
     bl::AnimationCache::destroyInstance();
 
     metrics_ = WindowMetrics::forSize(bl::Director::instance().winSize());
-    addTitleAndSparkles();
+    addTitleAndBackdrop();
     rig_.addFace(this, metrics_);
     addPanels();
     tools_.addHitBox(this, metrics_);
@@ -142,13 +142,7 @@ bool MakeUpView::init() {
     tools_.addSponges(this, metrics_);
 
     // The studio opens on the hair styles.
-    HideAllscrolls();
-    for (bl::Button* thumb : thumbs_[kHairList]) {
-        thumb->setScale(metrics_.fx);
-    }
-    thumbScroll_->setInnerContainerSize({sidePanelSprite_->contentSize().width * metrics_.fx,
-                                         thumbCellSize_.height * thumbLists()[kHairList].cells});
-    thumbScroll_->scrollToBottom(kPanelScrollSeconds, true);
+    showList(kHairList);
 
     addSlider();
     toolbar_.setControls(controls());
@@ -165,7 +159,7 @@ bool MakeUpView::init() {
     return true;
 }
 
-void MakeUpView::addTitleAndSparkles() {
+void MakeUpView::addTitleAndBackdrop() {
     titleSprite_ = bl::Sprite::create("default_title.png");
     titleSprite_->setName("titleSprite");
     titleSprite_->setPosition(metrics_.point(155.875, 926.278));
@@ -213,7 +207,7 @@ void MakeUpView::addToolPages() {
     }
     toolPages_[0]->setPosition({0, 0});
 
-    listOpeners_.assign(kListCount, {});
+    listOpeners_.assign(kListCount, nullptr);
     for (const ToolButton& b : makeup::toolButtons()) {
         bool arrow = b.role == ToolRole::NextScene;
         bl::Sprite* button =
@@ -225,14 +219,14 @@ void MakeUpView::addToolPages() {
         size_t number = static_cast<size_t>(b.number);
         switch (b.role) {
         case ToolRole::OpenList:
-            listOpeners_[number] = {button, b.page};
+            listOpeners_[number] = button;
             break;
         case ToolRole::Pencil:
             pencilButtons_[number - 1] = button;
             break;
         case ToolRole::Mascara:
             mascaraButtons_[number - 1] = button;
-            listOpeners_[lashList(b.number)] = {button, b.page};
+            listOpeners_[lashList(b.number)] = button;
             break;
         case ToolRole::Cleaner:
             cleanerButtons_[number - 1] = button;
@@ -396,8 +390,10 @@ int MakeUpView::shownPage() const {
     return -1;
 }
 
-bool MakeUpView::hits(const bl::Sprite* button, int page, bl::Vec2 at) const {
-    return button->boundingBox().containsPoint(at) && pageOnScreen(page) && bottomPanelSprite_->isVisible();
+bool MakeUpView::hits(const bl::Sprite* button, bl::Vec2 at) const {
+    // A button counts only on the page on screen, which stands at the origin.
+    return button->boundingBox().containsPoint(at) && button->parent()->position().x == 0 &&
+           bottomPanelSprite_->isVisible();
 }
 
 void MakeUpView::update(float) {
@@ -432,10 +428,10 @@ bool MakeUpView::onTouchBegan(bl::Touch* touch) {
     for (size_t list : {kEyeShadowList, kCheekList, kLipstickList, kGlossList, kEarringList, kNecklaceList}) {
         openListIfHit(list, at);
     }
-    if (hits(eyeGlowButton_, 3, at)) {
+    if (hits(eyeGlowButton_, at)) {
         tools_.takeEyeGlowSponge();
     }
-    if (hits(cheekShineButton_, 4, at)) {
+    if (hits(cheekShineButton_, at)) {
         tools_.takeCheekShineSponge();
     }
     // The cleaners lie at one place on pages 1 to 5; they are taken up even while the panel is hidden.
@@ -447,7 +443,7 @@ bool MakeUpView::onTouchBegan(bl::Touch* touch) {
         }
         tools_.takeCleaner();
     }
-    if (hits(nextSceneArrow_, kLastPage, at)) {
+    if (hits(nextSceneArrow_, at)) {
         goToDressup();
     }
     bl::log("x=%f  y=%f", at.x, at.y);
@@ -466,8 +462,7 @@ void MakeUpView::onTouchEnded(bl::Touch*) {
 }
 
 void MakeUpView::openListIfHit(size_t list, bl::Vec2 at) {
-    const Opener& opener = listOpeners_[list];
-    if (hits(opener.button, opener.page, at)) {
+    if (hits(listOpeners_[list], at)) {
         openList(list);
     }
 }
@@ -475,7 +470,7 @@ void MakeUpView::openListIfHit(size_t list, bl::Vec2 at) {
 void MakeUpView::openList(size_t index) {
     const ThumbList& list = thumbLists()[index];
     if (list.mascara != 0) {
-        listOpeners_[index].button->runAction(pulseForever(metrics_.fx, 0.95f));
+        listOpeners_[index]->runAction(pulseForever(metrics_.fx, 0.95f));
         look::state().WhichEyelash = list.mascara;
     }
     hueSlider_->setVisible(true);
@@ -483,18 +478,22 @@ void MakeUpView::openList(size_t index) {
     hueSlider_->setPercent(static_cast<int>(*category(list.category).percent));
     currentCategory_ = list.category;
     playEffect(kClick);
+    showList(index);
+}
+
+void MakeUpView::showList(size_t index) {
     HideAllscrolls();
     for (bl::Button* thumb : thumbs_[index]) {
         thumb->setScale(metrics_.fx);
     }
-    thumbScroll_->setInnerContainerSize(
-        {sidePanelSprite_->contentSize().width * metrics_.fx, thumbCellSize_.height * list.cells});
+    thumbScroll_->setInnerContainerSize({sidePanelSprite_->contentSize().width * metrics_.fx,
+                                         thumbCellSize_.height * thumbLists()[index].cells});
     thumbScroll_->scrollToBottom(kPanelScrollSeconds, true);
 }
 
 void MakeUpView::pickPencilIfHit(bl::Vec2 at) {
     auto taken = std::find_if(pencilButtons_.begin(), pencilButtons_.end(),
-                              [&](const bl::Sprite* pencil) { return hits(pencil, 1, at); });
+                              [&](const bl::Sprite* pencil) { return hits(pencil, at); });
     if (taken == pencilButtons_.end()) {
         return;
     }

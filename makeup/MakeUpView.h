@@ -93,7 +93,7 @@ class MakeUpView : public bl::Layer {
   private:
     MakeUpView() = default;
 
-    void addTitleAndSparkles();
+    void addTitleAndBackdrop();
     void addPanels();
     void addToolPages();
     void addTouchListener();
@@ -104,11 +104,12 @@ class MakeUpView : public bl::Layer {
 
     void turnPage(int step);
     void openList(size_t list);
+    void showList(size_t list);
     void openListIfHit(size_t list, bl::Vec2 at);
     void pickPencilIfHit(bl::Vec2 at);
     void scheduleApply(makeup::CategoryId id);
     void goToDressup();
-    bool hits(const bl::Sprite* button, int page, bl::Vec2 at) const;
+    bool hits(const bl::Sprite* button, bl::Vec2 at) const;
     bool pageOnScreen(int page) const;
     int shownPage() const;
     bool sidePanelReturns() const;
@@ -128,11 +129,7 @@ class MakeUpView : public bl::Layer {
     bl::Sprite* bottomPanelSprite_ = nullptr;
     bl::Sprite* sidePanelSprite_ = nullptr;
     std::array<bl::Node*, makeup::kToolPageCount> toolPages_{};
-    struct Opener {
-        bl::Sprite* button = nullptr;
-        int page = 0;
-    };
-    std::vector<Opener> listOpeners_; // the button that opens each list, by list index
+    std::vector<bl::Sprite*> listOpeners_; // the button that opens each list, by list index
     std::array<bl::Sprite*, makeup::kPencilCount> pencilButtons_{};
     std::array<bl::Sprite*, makeup::kMascaraCount> mascaraButtons_{};
     std::array<bl::Sprite*, makeup::kCleanerCount> cleanerButtons_{};
