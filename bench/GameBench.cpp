@@ -34,6 +34,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <malloc.h>
 #include <map>
 #include <string>
 #include <unistd.h>
@@ -47,8 +48,11 @@ constexpr double kFrameBudgetMs = 1000.0 / 60;
 constexpr double kRestSeconds = 3;    // entry animations over, particle systems full
 constexpr double kScreenTimeout = 10; // game seconds a screen change may take at most
 constexpr int kRoundTrips = 50;
-constexpr int kEarlyTrips = 10;             // the first trips warm the caches; growth counts after them
-constexpr double kGrowthFlagKiB = 4096;     // more than this from trip 10 to trip 50 is flagged
+constexpr int kEarlyTrips = 10; // the first trips warm the caches; growth counts after them
+// Growth from trip 10 to trip 50 beyond these is flagged: the heap in use is what a leak raises; the
+// resident size also moves with the allocator's fragmentation and the GL driver's own pools.
+constexpr double kHeapGrowthFlagKiB = 1024;
+constexpr double kResidentGrowthFlagKiB = 8192;
 constexpr double kToolbarOpenSeconds = 0.7; // the toolbar's items fade in and fan out
 
 // Design points the benchmark taps.
@@ -77,6 +81,12 @@ std::vector<ScreenCase> screens;
 std::string scratchFolder() {
     return (std::filesystem::temp_directory_path() / ("bench-game-" + std::to_string(getpid()))).string() +
            "/";
+}
+
+/// Bytes the allocator has handed out and not had back (every arena and large block), in MiB.
+double heapInUseMiB() {
+    const struct mallinfo2 info = mallinfo2();
+    return static_cast<double>(info.uordblks + info.hblkhd) / (1024 * 1024);
 }
 
 double residentMiB() {
@@ -245,13 +255,19 @@ void BM_Snapshot(benchmark::State& state) {
     state.counters["frames"] = frames / static_cast<double>(state.iterations());
 }
 
-// Resident memory across round trips mode selection -> dress-up studio -> mode selection, by taps.
+/// The resident size and the heap in use as counters named <kind>_<when>_mib.
+void sampleMemory(benchmark::State& state, const std::string& when) {
+    state.counters["rss_" + when + "_mib"] = residentMiB();
+    state.counters["heap_" + when + "_mib"] = heapInUseMiB();
+}
+
+// Memory across round trips mode selection -> dress-up studio -> mode selection, by taps.
 void BM_RoundTrips(benchmark::State& state) {
     if (!showScreen(state, screenNamed("LevelScreen"))) {
         return;
     }
     for (auto _ : state) {
-        state.counters["rss_start_mib"] = residentMiB();
+        sampleMemory(state, "start");
         for (int trip = 1; trip <= kRoundTrips; ++trip) {
             tap(kDressupChoice);
             if (!waitForScreen("DressupView")) {
@@ -266,10 +282,10 @@ void BM_RoundTrips(benchmark::State& state) {
                 return;
             }
             if (trip == kEarlyTrips) {
-                state.counters["rss_10_mib"] = residentMiB();
+                sampleMemory(state, "10");
             }
         }
-        state.counters["rss_50_mib"] = residentMiB();
+        sampleMemory(state, "50");
     }
 }
 
@@ -306,7 +322,7 @@ void BM_SliderDrag(benchmark::State& state) {
     look::LookState& look = look::state();
     bl::RefPtr<HueManger> early;
     double changes = 0;
-    const double rssBefore = residentMiB();
+    const double rssBefore = residentMiB(), heapBefore = heapInUseMiB();
     for (auto _ : state) {
         if (percent + step < 1 || percent + step > 99) {
             step = -step;
@@ -320,12 +336,13 @@ void BM_SliderDrag(benchmark::State& state) {
             early = look.huemanger1;
         }
     }
-    const double rssAfter = residentMiB();
+    const double rssAfter = residentMiB(), heapAfter = heapInUseMiB();
     input.dispatchTouchEnded(1, at(percent));
     drawnFrame();
     const auto frames = static_cast<double>(state.iterations());
     state.counters["tints_per_frame"] = changes / frames;
     state.counters["rss_growth_mib"] = rssAfter - rssBefore;
+    state.counters["heap_growth_mib"] = heapAfter - heapBefore;
     // Only this benchmark still holds the first tint object of the drag.
     state.counters["early_tint_refs"] = early ? static_cast<double>(early->refCount()) : 0;
 }
@@ -409,21 +426,29 @@ void printSummary(const SummaryReporter& reporter) {
             snapshot->ms, snapshot->counters.at("frames"));
     }
     if (const auto* trips = reporter.find("BM_RoundTrips")) {
-        const double start = trips->counters.at("rss_start_mib"), early = trips->counters.at("rss_10_mib"),
-                     late = trips->counters.at("rss_50_mib");
-        const double growthKiB = (late - early) * 1024;
+        auto at = [&](const char* kind, const char* when) {
+            return trips->counters.at(std::string(kind) + "_" + when + "_mib");
+        };
+        const double heapKiB = (at("heap", "50") - at("heap", "10")) * 1024;
+        const double residentKiB = (at("rss", "50") - at("rss", "10")) * 1024;
+        const char* verdict = heapKiB > kHeapGrowthFlagKiB           ? "HEAP GROWS"
+                              : residentKiB > kResidentGrowthFlagKiB ? "RESIDENT SIZE GROWS"
+                                                                     : "steady";
         std::printf(
-            "memory: %.1f MiB at start, %.1f MiB after %d round trips, %.1f MiB after %d: %s (%+.0f KiB "
-            "a trip after the first %d)\n",
-            start, early, kEarlyTrips, late, kRoundTrips, growthKiB > kGrowthFlagKiB ? "GROWS" : "steady",
-            growthKiB / (kRoundTrips - kEarlyTrips), kEarlyTrips);
+            "memory: resident %.1f MiB at start, %.1f after %d round trips, %.1f after %d; heap in use "
+            "%.1f, %.1f, %.1f MiB: %s (%+.1f KiB heap, %+.0f KiB resident a trip after the first %d)\n",
+            at("rss", "start"), at("rss", "10"), kEarlyTrips, at("rss", "50"), kRoundTrips,
+            at("heap", "start"), at("heap", "10"), at("heap", "50"), verdict,
+            heapKiB / (kRoundTrips - kEarlyTrips), residentKiB / (kRoundTrips - kEarlyTrips), kEarlyTrips);
     }
     if (const auto* drag = reporter.find("BM_SliderDrag")) {
         const bool freed = drag->counters.at("early_tint_refs") == 1;
-        std::printf("slider drag: %.2f ms of %.1f ms a frame, %.2f new tints a frame, memory %+.1f MiB, "
-                    "tint objects %s\n",
-                    drag->ms, kFrameBudgetMs, drag->counters.at("tints_per_frame"),
-                    drag->counters.at("rss_growth_mib"), freed ? "freed" : "KEPT ALIVE");
+        std::printf(
+            "slider drag: %.2f ms of %.1f ms a frame, %.2f new tints a frame, heap %+.2f MiB and resident "
+            "%+.1f MiB over the drag, tint objects %s\n",
+            drag->ms, kFrameBudgetMs, drag->counters.at("tints_per_frame"),
+            drag->counters.at("heap_growth_mib"), drag->counters.at("rss_growth_mib"),
+            freed ? "freed" : "KEPT ALIVE");
     }
 }
 
