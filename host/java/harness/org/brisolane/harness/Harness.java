@@ -8,6 +8,7 @@ import java.security.SecureRandom;
 import java.util.ArrayList;
 import java.util.Comparator;
 import java.util.List;
+import java.util.function.BooleanSupplier;
 import java.util.stream.Stream;
 import org.brisolane.BrisolaneHost;
 import org.brisolane.GameLib;
@@ -72,13 +73,18 @@ public final class Harness {
 
     // Steps frames until the screen runs; false after the given seconds of game time.
     private static boolean stepUntil(String screen, double seconds) {
+        return stepUntil(() -> screen.equals(GameLib.nativeRunningScreen()), seconds);
+    }
+
+    // Steps frames until the condition holds; false after the given seconds of game time.
+    private static boolean stepUntil(BooleanSupplier condition, double seconds) {
         for (int frame = 0; frame < seconds * FPS; ++frame) {
-            if (screen.equals(GameLib.nativeRunningScreen())) {
+            if (condition.getAsBoolean()) {
                 return true;
             }
             GameLib.nativeStep(1);
         }
-        return screen.equals(GameLib.nativeRunningScreen());
+        return condition.getAsBoolean();
     }
 
     private static void tap(float x, float y) {
@@ -113,8 +119,11 @@ public final class Harness {
               "launch calls the host in order: " + launch);
         check(HostLog.calls().stream().allMatch(c -> c.thread().equals("main")), "launch calls come on the game's thread");
 
-        check(stepUntil("MainScreen", 20), "the extraction leads from the splash to the main menu");
+        // The extraction runs in real time on the host's thread, which a busy machine may slow down
+        // as much as it likes: once the splash asks for it, wait for it before counting game time.
+        stepUntil(() -> countCalls("unzipResources") > 0, 5);
         BrisolaneHost.joinWorker();
+        check(stepUntil("MainScreen", 20), "the extraction leads from the splash to the main menu");
         check(called("unzipResources", "<32 characters>"), "the splash asks for the extraction with the 32-character password");
         check(Files.isDirectory(data.resolve("cache/Resources")), "the resources are in the cache folder");
         check(called("setCurrentScreen", "MainScreen", "MainScreen"), "the main menu reports its screen");
