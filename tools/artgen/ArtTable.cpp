@@ -50,9 +50,9 @@ int mascaraOfButton(int k) {
     return 5 - k;
 }
 
-std::vector<ArtSpec> build() {
+std::vector<ArtRecipe> build() {
     using namespace std::placeholders;
-    std::vector<ArtSpec> t;
+    std::vector<ArtRecipe> t;
     const auto add = [&t](std::string_view p, int w, int h, Draw d) { t.push_back({p, w, h, std::move(d)}); };
     const auto fixed = [](std::function<void(cairo_t*)> f) { return [f](cairo_t* cr, int, int) { f(cr); }; };
 
@@ -334,15 +334,15 @@ std::vector<ArtSpec> build() {
 
 } // namespace
 
-const std::vector<ArtSpec>& artTable() {
-    static const std::vector<ArtSpec> table = build();
+const std::vector<ArtRecipe>& artTable() {
+    static const std::vector<ArtRecipe> table = build();
     return table;
 }
 
-const ArtSpec* findArt(std::string_view pattern) {
-    for (const ArtSpec& spec : artTable()) {
-        if (spec.pattern == pattern) {
-            return &spec;
+const ArtRecipe* findArt(std::string_view pattern) {
+    for (const ArtRecipe& recipe : artTable()) {
+        if (recipe.pattern == pattern) {
+            return &recipe;
         }
     }
     return nullptr;

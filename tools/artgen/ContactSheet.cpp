@@ -19,12 +19,12 @@ const Rgb kInk = hex(0x5a2a5a);
 
 // Draws the picture of a manifest pattern (full size, pixels y down) at the current transform.
 void art(cairo_t* cr, std::string_view pattern, int a = 0, int b = 0) {
-    const ArtSpec* spec = findArt(pattern);
-    if (!spec) {
+    const ArtRecipe* recipe = findArt(pattern);
+    if (!recipe) {
         return;
     }
     cairo_save(cr);
-    spec->draw(cr, a, b);
+    recipe->draw(cr, a, b);
     cairo_restore(cr);
 }
 
@@ -252,13 +252,13 @@ void frameCrop(cairo_t* cr, const std::function<void(cairo_t*)>& drawFullWindow,
 
 // A picture of the manifest fitted into a box.
 void picture(cairo_t* cr, std::string_view pattern, int a, Box box) {
-    const ArtSpec* spec = findArt(pattern);
-    const double scale = std::min({box.w / spec->width, box.h / spec->height, 1.0});
+    const ArtRecipe* recipe = findArt(pattern);
+    const double scale = std::min({box.w / recipe->width, box.h / recipe->height, 1.0});
     cairo_save(cr);
-    cairo_translate(cr, box.x + (box.w - spec->width * scale) / 2,
-                    box.y + (box.h - spec->height * scale) / 2);
+    cairo_translate(cr, box.x + (box.w - recipe->width * scale) / 2,
+                    box.y + (box.h - recipe->height * scale) / 2);
     cairo_scale(cr, scale, scale);
-    spec->draw(cr, a, 0);
+    recipe->draw(cr, a, 0);
     cairo_restore(cr);
 }
 
@@ -426,7 +426,7 @@ Image contactSheet(Studio studio, unsigned threads) {
                                     {"dummyCheekGlow.png", 384, 512},
                                     {"dummyLips.png", 384, 472}};
                       for (const auto& g : guides) {
-                          const ArtSpec* s = findArt(g.name);
+                          const ArtRecipe* s = findArt(g.name);
                           cairo_save(c);
                           cairo_translate(c, g.x - s->width / 2.0, 1024 - g.y - s->height / 2.0);
                           s->draw(c, 0, 0);
@@ -547,7 +547,7 @@ Image screensSheet(unsigned threads) {
     // Each screen as the game lays it out on a 768 x 1024 window.
     const auto placed = [](cairo_t* cr, std::string_view pattern, double x, double y, double scale = 1,
                            double ax = 0.5, double ay = 0.5, int index = 0) {
-        const ArtSpec* s = findArt(pattern);
+        const ArtRecipe* s = findArt(pattern);
         cairo_save(cr);
         cairo_translate(cr, x, 1024 - y);
         cairo_scale(cr, scale, scale);

@@ -131,9 +131,9 @@ int generate(const Options& options) {
         try {
             parallelFor(jobs.size(), options.threads, [&](size_t i) {
                 const Job& job = jobs[i];
-                const ArtSpec* spec = findArt(job.entry->pattern);
-                Surface surface(spec->width, spec->height);
-                spec->draw(surface.cr(), job.a, job.b);
+                const ArtRecipe* recipe = findArt(job.entry->pattern);
+                Surface surface(recipe->width, recipe->height);
+                recipe->draw(surface.cr(), job.a, job.b);
                 if (cairo_status(surface.cr()) != CAIRO_STATUS_SUCCESS) {
                     throw std::runtime_error("drawing " + job.name + " failed: " +
                                              cairo_status_to_string(cairo_status(surface.cr())));
