@@ -10,7 +10,7 @@ namespace bl {
 class Ref;
 
 class AutoreleasePool {
-public:
+  public:
     /// The process-wide pool.
     static AutoreleasePool& instance();
     /// Adds an object; it is released once at the next drain.
@@ -22,7 +22,7 @@ public:
     /// Number of objects waiting.
     size_t size() const { return objects_.size(); }
 
-private:
+  private:
     std::vector<Ref*> objects_;
 };
 
