@@ -6,6 +6,7 @@
 
 #include "base/Math.h"
 #include "dressup/DollLayer.h"
+#include "studio/Thumbnails.h"
 
 #include <cstdint>
 #include <span>
@@ -38,8 +39,8 @@ enum class ApplyRule : uint8_t {
     Background, // the studio background picture
 };
 
-/// Where a category's thumbnails are published besides the scene's own list.
-enum class ThumbGlobal : uint8_t { None, Hair, Earring, Necklace };
+/// Where thumbnails are published in the look state; both studios share it.
+using studio::ThumbGlobal;
 
 /// A particle burst at a design point.
 struct Burst {

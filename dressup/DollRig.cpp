@@ -4,9 +4,8 @@
 #include "look/LookState.h"
 #include "sprite/Sprite.h"
 #include "sprite/SpriteFrameCache.h"
+#include "studio/Thumbnails.h"
 #include "tint/HueManger.h"
-
-#include <cstdio>
 
 namespace dressup {
 
@@ -67,15 +66,11 @@ bool hairBackBehindBody(int n) {
 }
 
 std::string DollRig::pictureName(const char* pattern, int n) {
-    char name[128];
-    std::snprintf(name, sizeof name, pattern, n);
-    return name;
+    return studio::pictureName(pattern, n);
 }
 
 std::string DollRig::pictureName(const char* pattern, int a, int b) {
-    char name[128];
-    std::snprintf(name, sizeof name, pattern, a, b);
-    return name;
+    return studio::pictureName(pattern, a, b);
 }
 
 void DollRig::addBackground(bl::Node* studio, const WindowMetrics& metrics) {

@@ -14,6 +14,7 @@
 #include "screens/ScreenKit.h"
 #include "sprite/AnimationCache.h"
 #include "sprite/Sprite.h"
+#include "studio/Thumbnails.h"
 #include "tint/HueManger.h"
 #include "ui/Button.h"
 #include "ui/ScrollView.h"
@@ -44,10 +45,6 @@ bl::Action* wobble() {
     return bl::RepeatForever::create(
         bl::Sequence::create({bl::RotateBy::create(0.5f, -20), bl::RotateBy::create(0.5f, 20),
                               bl::RotateBy::create(0.5f, 20), bl::RotateBy::create(0.5f, -20)}));
-}
-
-std::string indexedName(const char* array, size_t index) {
-    return std::string(array) + "[" + std::to_string(index) + "]";
 }
 
 } // namespace
@@ -157,7 +154,7 @@ void DressupView::addPanelsAndPages() {
     float buttonScale = static_cast<float>(0.8 * metrics_.fx);
     for (const Category& c : categories()) {
         bl::Sprite* button = bl::Sprite::create(c.buttonPicture);
-        button->setName(indexedName("categoryButtons", slot(c.id)));
+        button->setName(studio::indexedName("categoryButtons", slot(c.id)));
         button->setPosition(metrics_.point(c.buttonX, kCategoryButtonY));
         button->setScale(buttonScale);
         page(c.page)->addChild(button);
@@ -202,37 +199,13 @@ void DressupView::addThumbnails() {
     bl::ScrollView::setKeyboardFocusNavigationEnabled(false);
     sidePanelLayer_->addChild(thumbScroll_, 200);
 
-    look::LookState& s = look::state();
     for (const Category& c : categories()) {
-        std::vector<bl::Button*>& list = thumbs_[slot(c.id)];
-        float y = content.height / c.firstYDivisor;
-        for (int n = c.firstItem; n <= c.lastItem; ++n) {
-            std::string picture = DollRig::pictureName(c.thumbPattern, n);
-            bl::Button* thumb = bl::Button::create(picture, picture, picture);
-            list.push_back(thumb);
-            switch (c.thumbGlobal) {
-            case ThumbGlobal::Hair:
-                s.ThumbHair[n] = thumb;
-                break;
-            case ThumbGlobal::Earring:
-                s.EarringThumb[n] = thumb;
-                break;
-            case ThumbGlobal::Necklace:
-                s.NecklaceThumb[n] = thumb;
-                break;
-            case ThumbGlobal::None:
-                break;
-            }
-            // The global arrays are indexed by the item number, the studio's own by order.
-            thumb->setName(
-                indexedName(c.thumbArrayName, c.thumbGlobal == ThumbGlobal::None ? list.size() - 1 : n));
-            thumb->setPosition({content.width * 0.5f, y});
-            thumb->addClickEventListener([this](bl::Ref* sender) { onOptionButtonCallback(sender); });
-            thumb->setTag(c.tagBase + n);
-            thumb->setScale(0);
-            thumbScroll_->addChild(thumb, 100);
-            y += c.step * metrics_.fy;
-        }
+        studio::ThumbColumn column{c.thumbPattern, c.firstItem,      c.lastItem,
+                                   c.tagBase,      c.thumbArrayName, c.thumbGlobal};
+        studio::addThumbColumn(
+            column, thumbScroll_, {content.width * 0.5f, content.height / c.firstYDivisor},
+            c.step * metrics_.fy, [this](bl::Ref* sender) { onOptionButtonCallback(sender); },
+            thumbs_[slot(c.id)]);
     }
 }
 

@@ -4,9 +4,8 @@
 #include "look/LookState.h"
 #include "makeup/MakeupCatalog.h"
 #include "sprite/Sprite.h"
+#include "studio/Thumbnails.h"
 #include "tint/HueManger.h"
-
-#include <cstdio>
 
 namespace makeup {
 
@@ -57,15 +56,11 @@ bool hairHasBack(int n) {
 }
 
 std::string FaceRig::pictureName(const char* pattern, int n) {
-    char name[128];
-    std::snprintf(name, sizeof name, pattern, n);
-    return name;
+    return studio::pictureName(pattern, n);
 }
 
 std::string FaceRig::pictureName(const char* pattern, int a, int b) {
-    char name[128];
-    std::snprintf(name, sizeof name, pattern, a, b);
-    return name;
+    return studio::pictureName(pattern, a, b);
 }
 
 void FaceRig::addBackground(bl::Node* studio, const WindowMetrics& metrics) {

@@ -17,6 +17,7 @@
 #include "sprite/AnimationCache.h"
 #include "sprite/Sprite.h"
 #include "sprite/SpriteFrameCache.h"
+#include "studio/Thumbnails.h"
 #include "tint/HueManger.h"
 #include "ui/Button.h"
 #include "ui/ScrollView.h"
@@ -52,10 +53,6 @@ constexpr uint32_t kNoSidePanelIds = 0x58; // eyebrow, eyelashes and the unused 
 
 void playEffect(const char* file) {
     bl::AudioEngine::instance().playEffect(file, false, 1, 0, 1);
-}
-
-std::string indexedName(const char* array, size_t index) {
-    return std::string(array) + "[" + std::to_string(index) + "]";
 }
 
 // Forever: shrink to factor times the scale and back, half a second each way.
@@ -200,7 +197,7 @@ void MakeUpView::addPanels() {
 void MakeUpView::addToolPages() {
     for (size_t page = 0; page < toolPages_.size(); ++page) {
         bl::Node* layer = bl::Layer::create();
-        layer->setName(indexedName("toolPage", page));
+        layer->setName(studio::indexedName("toolPage", page));
         layer->setPosition({kWaitingPageX, 0});
         addChild(layer);
         toolPages_[page] = layer;
@@ -280,40 +277,14 @@ void MakeUpView::addThumbnails() {
     bl::ScrollView::setKeyboardFocusNavigationEnabled(false);
     sidePanelLayer_->addChild(thumbScroll_, 200);
 
-    look::LookState& s = look::state();
     thumbs_.assign(kListCount, {});
     for (size_t index = 0; index < kListCount; ++index) {
         const ThumbList& l = thumbLists()[index];
-        std::vector<bl::Button*>& list = thumbs_[index];
-        float y = content.height / 7;
-        for (int n = l.firstNumber; n <= l.lastNumber; ++n) {
-            std::string picture = FaceRig::pictureName(l.thumbPattern, n);
-            bl::Button* thumb = bl::Button::create(picture, picture, picture);
-            list.push_back(thumb);
-            size_t number = static_cast<size_t>(n);
-            switch (l.global) {
-            case ThumbGlobal::Hair:
-                s.ThumbHair[number] = thumb;
-                break;
-            case ThumbGlobal::Earring:
-                s.EarringThumb[number] = thumb;
-                break;
-            case ThumbGlobal::Necklace:
-                s.NecklaceThumb[number] = thumb;
-                break;
-            case ThumbGlobal::None:
-                break;
-            }
-            // The global arrays are indexed by the thumbnail number, the studio's own by order.
-            thumb->setName(
-                indexedName(l.arrayName, l.global == ThumbGlobal::None ? list.size() - 1 : number));
-            thumb->setPosition({content.width / 2, y});
-            thumb->addClickEventListener([this](bl::Ref* sender) { onOptionButtonCallback(sender); });
-            thumb->setTag(l.tagBase + n);
-            thumb->setScale(0);
-            thumbScroll_->addChild(thumb, 100);
-            y += l.step * metrics_.fy;
-        }
+        studio::ThumbColumn column{l.thumbPattern, l.firstNumber, l.lastNumber,
+                                   l.tagBase,      l.arrayName,   l.global};
+        studio::addThumbColumn(
+            column, thumbScroll_, {content.width / 2, content.height / 7}, l.step * metrics_.fy,
+            [this](bl::Ref* sender) { onOptionButtonCallback(sender); }, thumbs_[index]);
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include "base/Math.h"
 #include "makeup/FaceLayer.h"
+#include "studio/Thumbnails.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -67,8 +68,8 @@ struct Category {
 /// How a chosen thumbnail reaches the doll.
 enum class Flight : uint8_t { Particle, Item };
 
-/// Where a list's thumbnails are published in the look state besides the scene's own lists.
-enum class ThumbGlobal : uint8_t { None, Hair, Earring, Necklace };
+/// Where thumbnails are published in the look state; both studios share it.
+using studio::ThumbGlobal;
 
 struct ThumbList {
     const char* name;
