@@ -7,6 +7,7 @@
 #include "app/WindowMetrics.h"
 #include "dressup/DollLayer.h"
 #include "dressup/RigTable.h"
+#include "studio/HueAngle.h"
 
 #include <array>
 #include <string>
@@ -62,10 +63,7 @@ class DollRig {
     std::array<bl::Sprite*, kRigLayerCount + 1> sprites_{};
 };
 
-/// The hue angle in degrees of a tint percent.
-inline float hueAngle(float percent) {
-    return percent / 100.0f * 360.0f;
-}
+using studio::hueAngle;
 
 /// True when hair style n has a back layer.
 bool hairHasBack(int n);

@@ -20,7 +20,6 @@
 #include "ui/ScrollView.h"
 #include "ui/Slider.h"
 
-#include <algorithm>
 #include <string>
 
 using namespace dressup;
@@ -63,16 +62,9 @@ DressupView::~DressupView() {
     if (hand_ != nullptr && s.Hand == hand_) {
         s.Hand = nullptr;
     }
-    auto forget = [](auto& published, const std::vector<bl::Button*>& ours) {
-        for (bl::Button*& entry : published) {
-            if (std::find(ours.begin(), ours.end(), entry) != ours.end()) {
-                entry = nullptr;
-            }
-        }
-    };
-    forget(s.ThumbHair, thumbs_[slot(CategoryId::Hair)]);
-    forget(s.EarringThumb, thumbs_[slot(CategoryId::Earrings)]);
-    forget(s.NecklaceThumb, thumbs_[slot(CategoryId::Necklace)]);
+    studio::forgetThumbColumn(ThumbGlobal::Hair, thumbs_[slot(CategoryId::Hair)]);
+    studio::forgetThumbColumn(ThumbGlobal::Earring, thumbs_[slot(CategoryId::Earrings)]);
+    studio::forgetThumbColumn(ThumbGlobal::Necklace, thumbs_[slot(CategoryId::Necklace)]);
 }
 
 bool DressupView::init() {

@@ -7,6 +7,7 @@
 #include "app/WindowMetrics.h"
 #include "makeup/FaceLayer.h"
 #include "makeup/FaceRigTable.h"
+#include "studio/HueAngle.h"
 
 #include <array>
 #include <string>
@@ -63,10 +64,7 @@ class FaceRig {
     std::array<bl::Sprite*, kFaceLayerCount> sprites_{};
 };
 
-/// The hue angle in degrees of a tint percent.
-inline float hueAngle(float percent) {
-    return percent / 100.0f * 360.0f;
-}
+using studio::hueAngle;
 
 /// True when hair style n has a back picture.
 bool hairHasBack(int n);

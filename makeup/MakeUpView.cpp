@@ -100,17 +100,10 @@ MakeUpView::~MakeUpView() {
     if (hand_ != nullptr && s.Hand == hand_) {
         s.Hand = nullptr;
     }
-    auto forget = [](auto& published, const std::vector<bl::Button*>& ours) {
-        for (bl::Button*& entry : published) {
-            if (std::find(ours.begin(), ours.end(), entry) != ours.end()) {
-                entry = nullptr;
-            }
-        }
-    };
     if (thumbs_.size() == kListCount) {
-        forget(s.ThumbHair, thumbs_[kHairList]);
-        forget(s.EarringThumb, thumbs_[kEarringList]);
-        forget(s.NecklaceThumb, thumbs_[kNecklaceList]);
+        studio::forgetThumbColumn(ThumbGlobal::Hair, thumbs_[kHairList]);
+        studio::forgetThumbColumn(ThumbGlobal::Earring, thumbs_[kEarringList]);
+        studio::forgetThumbColumn(ThumbGlobal::Necklace, thumbs_[kNecklaceList]);
     }
 }
 

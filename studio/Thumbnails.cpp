@@ -3,6 +3,7 @@
 #include "look/LookState.h"
 #include "ui/Button.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace studio {
@@ -62,6 +63,30 @@ void addThumbColumn(const ThumbColumn& column, bl::Node* scroll, bl::Vec2 start,
         thumb->setScale(0);
         scroll->addChild(thumb, 100);
         y += step;
+    }
+}
+
+void forgetThumbColumn(ThumbGlobal global, const std::vector<bl::Button*>& ours) {
+    auto forget = [&ours](auto& published) {
+        for (bl::Button*& entry : published) {
+            if (std::find(ours.begin(), ours.end(), entry) != ours.end()) {
+                entry = nullptr;
+            }
+        }
+    };
+    look::LookState& s = look::state();
+    switch (global) {
+    case ThumbGlobal::Hair:
+        forget(s.ThumbHair);
+        break;
+    case ThumbGlobal::Earring:
+        forget(s.EarringThumb);
+        break;
+    case ThumbGlobal::Necklace:
+        forget(s.NecklaceThumb);
+        break;
+    case ThumbGlobal::None:
+        break;
     }
 }
 

@@ -44,4 +44,7 @@ std::string pictureName(const char* pattern, int a, int b);
 void addThumbColumn(const ThumbColumn& column, bl::Node* scroll, bl::Vec2 start, float step,
                     const std::function<void(bl::Ref*)>& onClick, std::vector<bl::Button*>& list);
 
+/// Clears the look state's entries for global that point at one of ours, leaving another studio's alone.
+void forgetThumbColumn(ThumbGlobal global, const std::vector<bl::Button*>& ours);
+
 } // namespace studio
