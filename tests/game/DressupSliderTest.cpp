@@ -18,21 +18,6 @@ class DressupSlider : public studio_test::DressupTest {
         wait(1.6);
     }
 
-    /// The window point on the slider's bar at a percent.
-    bl::Vec2 barPoint(int percent) const {
-        bl::Size size = slider()->contentSize();
-        return slider()->convertToWorldSpace({size.width * percent / 100.0f, size.height / 2});
-    }
-    /// Drags the slider to a percent: finger down at its ball, along the bar, up.
-    void slideTo(int percent) {
-        bl::EventDispatcher& input = bl::Director::instance().eventDispatcher();
-        input.dispatchTouchBegan(1, barPoint(slider()->percent()));
-        frame();
-        input.dispatchTouchMoved(1, barPoint(percent));
-        frame();
-        input.dispatchTouchEnded(1, barPoint(percent));
-        frame();
-    }
     float angleOf(DollLayer l) const {
         bl::GLProgramState* state = layer(l)->programState();
         return state ? state->debugValue() : -1;

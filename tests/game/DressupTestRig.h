@@ -6,7 +6,6 @@
 #include "dressup/DressupView.h"
 #include "sprite/Sprite.h"
 #include "ui/Button.h"
-#include "ui/Slider.h"
 
 #include <string>
 
@@ -36,7 +35,6 @@ class DressupTest : public StudioTest {
     bl::Button* thumbnail(CategoryId id, int item) const {
         return view->thumbnails(id)[static_cast<size_t>(item - dressup::category(id).firstItem)];
     }
-    bl::Slider* slider() const { return static_cast<bl::Slider*>(find("hueSlider")); }
     bl::Node* node(const std::string& name) const { return find(name); }
 
     /// Turns to the page of the category's button, opens it and waits for its panel to scroll in.

@@ -22,21 +22,6 @@ class MakeupSlider : public makeup_test::MakeupTest {
         wait(1.6);
     }
 
-    /// The window point on the slider's bar at a percent.
-    bl::Vec2 barPoint(int percent) const {
-        bl::Size size = slider()->contentSize();
-        return slider()->convertToWorldSpace({size.width * percent / 100.0f, size.height / 2});
-    }
-    /// Drags the slider's ball to a percent.
-    void slideTo(int percent) {
-        bl::EventDispatcher& input = bl::Director::instance().eventDispatcher();
-        input.dispatchTouchBegan(1, barPoint(slider()->percent()));
-        frame();
-        input.dispatchTouchMoved(1, barPoint(percent));
-        frame();
-        input.dispatchTouchEnded(1, barPoint(percent));
-        frame();
-    }
     float angleOf(FaceLayer l) const {
         bl::GLProgramState* state = layer(l)->programState();
         return state ? state->debugValue() : -1;

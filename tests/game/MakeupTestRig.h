@@ -10,7 +10,6 @@
 #include "sprite/Sprite.h"
 #include "ui/Button.h"
 #include "ui/ScrollView.h"
-#include "ui/Slider.h"
 
 #include <algorithm>
 #include <string>
@@ -41,7 +40,6 @@ class MakeupTest : public studio_test::StudioTest {
         return s->frameName().empty() ? s->textureFile() : s->frameName();
     }
     static bl::Sprite* sprite(const std::string& name) { return static_cast<bl::Sprite*>(find(name)); }
-    static bl::Slider* slider() { return static_cast<bl::Slider*>(find("hueSlider")); }
     bl::Button* thumbnail(size_t list, int number) const {
         return view->thumbnails(list)[static_cast<size_t>(number - makeup::thumbLists()[list].firstNumber)];
     }

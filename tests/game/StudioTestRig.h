@@ -7,6 +7,7 @@
 #include "ShellFixture.h"
 #include "render/RenderTexture.h"
 #include "sprite/SpriteFrameCache.h"
+#include "ui/Slider.h"
 
 #include <string>
 
@@ -65,6 +66,24 @@ class StudioTest : public shelltest::ShellTest {
             }
         }
         return nullptr;
+    }
+
+    /// The studio's hue slider.
+    static bl::Slider* slider() { return static_cast<bl::Slider*>(find("hueSlider")); }
+    /// The window point on the slider's bar at a percent.
+    static bl::Vec2 barPoint(int percent) {
+        bl::Size size = slider()->contentSize();
+        return slider()->convertToWorldSpace({size.width * percent / 100.0f, size.height / 2});
+    }
+    /// Drags the slider to a percent: finger down at its ball, along the bar, up.
+    static void slideTo(int percent) {
+        bl::EventDispatcher& input = bl::Director::instance().eventDispatcher();
+        input.dispatchTouchBegan(1, barPoint(slider()->percent()));
+        frame();
+        input.dispatchTouchMoved(1, barPoint(percent));
+        frame();
+        input.dispatchTouchEnded(1, barPoint(percent));
+        frame();
     }
 
     /// Waits until the pictures being written are on disk and runs the frame that reports them.
