@@ -14,6 +14,7 @@
 #include "screens/ScreenKit.h"
 #include "sprite/AnimationCache.h"
 #include "sprite/Sprite.h"
+#include "studio/HandHint.h"
 #include "studio/Thumbnails.h"
 #include "tint/HueManger.h"
 #include "ui/Button.h"
@@ -215,22 +216,7 @@ void DressupView::addSlider() {
     hueSlider_->setRotation(90);
     hueSlider_->setScale(metrics_.fx);
     hueSlider_->setPercent(static_cast<int>(look::state().DressPercent));
-
-    look::LookState& s = look::state();
-    if (!s.HandDisplay) {
-        return;
-    }
-    bl::Sprite* hand = bl::Sprite::create("hand.png");
-    hand->setName("Hand");
-    s.Hand = hand;
-    hand_ = hand;
-    hand->setScale(metrics_.fx);
-    hand->setAnchorPoint({0.5f, 1.0f});
-    bl::Rect box = hueSlider_->boundingBox();
-    hand->setPosition({box.maxX(), box.maxY()});
-    addChild(hand, 30);
-    hand->runAction(bl::RepeatForever::create(
-        bl::Sequence::create({bl::MoveBy::create(0.5f, {0, 20}), bl::MoveBy::create(0.5f, {0, -20})})));
+    hand_ = studio::addHandHint(this, hueSlider_, metrics_.fx);
 }
 
 void DressupView::openDressAtEntry() {

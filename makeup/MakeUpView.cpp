@@ -17,6 +17,7 @@
 #include "sprite/AnimationCache.h"
 #include "sprite/Sprite.h"
 #include "sprite/SpriteFrameCache.h"
+#include "studio/HandHint.h"
 #include "studio/Thumbnails.h"
 #include "tint/HueManger.h"
 #include "ui/Button.h"
@@ -294,23 +295,8 @@ void MakeUpView::addSlider() {
     addChild(hueSlider_, 8);
     hueSlider_->setRotation(90);
     hueSlider_->setScale(metrics_.fx);
-    look::LookState& s = look::state();
-    hueSlider_->setPercent(static_cast<int>(s.Hairpercent));
-
-    if (!s.HandDisplay) {
-        return;
-    }
-    bl::Sprite* hand = bl::Sprite::create("hand.png");
-    hand->setName("Hand");
-    s.Hand = hand;
-    hand_ = hand;
-    hand->setScale(metrics_.fx);
-    hand->setAnchorPoint({0.5f, 1.0f});
-    bl::Rect box = hueSlider_->boundingBox();
-    hand->setPosition({box.maxX(), box.maxY()});
-    addChild(hand, 30);
-    hand->runAction(bl::RepeatForever::create(
-        bl::Sequence::create({bl::MoveBy::create(0.5f, {0, 20}), bl::MoveBy::create(0.5f, {0, -20})})));
+    hueSlider_->setPercent(static_cast<int>(look::state().Hairpercent));
+    hand_ = studio::addHandHint(this, hueSlider_, metrics_.fx);
 }
 
 studio::Controls MakeUpView::controls() const {
