@@ -23,7 +23,7 @@
 #include "render/Renderer.h"
 #include "screens/LevelScreen.h"
 #include "screens/MainScreen.h"
-#include "screens/StudioRegistry.h"
+#include "screens/ScreenRegistry.h"
 #include "tint/HueManger.h"
 #include "ui/Slider.h"
 
@@ -72,8 +72,8 @@ BenchHost host;
 
 struct ScreenCase {
     std::string name;    // the screen's class name
-    StudioFactory make;  // builds a scene of it
-    StudioFactory after; // the screen a player comes from
+    ScreenFactory make;  // builds a scene of it
+    ScreenFactory after; // the screen a player comes from
 };
 
 std::vector<ScreenCase> screens;
@@ -452,7 +452,7 @@ void printSummary(const SummaryReporter& reporter) {
     }
 }
 
-void addScreen(const std::string& name, StudioFactory make, StudioFactory after) {
+void addScreen(const std::string& name, ScreenFactory make, ScreenFactory after) {
     if (make) {
         screens.push_back({name, make, after});
     }
@@ -461,8 +461,8 @@ void addScreen(const std::string& name, StudioFactory make, StudioFactory after)
 void registerBenchmarks() {
     addScreen("MainScreen", &MainScreen::createScene, &LevelScreen::createScene);
     addScreen("LevelScreen", &LevelScreen::createScene, &MainScreen::createScene);
-    addScreen("DressupView", studioFactory("DressupView"), &LevelScreen::createScene);
-    addScreen("MakeUpView", studioFactory("MakeUpView"), &LevelScreen::createScene);
+    addScreen("DressupView", screenFactory("DressupView"), &LevelScreen::createScene);
+    addScreen("MakeUpView", screenFactory("MakeUpView"), &LevelScreen::createScene);
     // First, so that its start is the memory of a fresh game.
     benchmark::RegisterBenchmark("BM_RoundTrips", BM_RoundTrips)->Unit(benchmark::kSecond)->Iterations(1);
     for (const ScreenCase& screen : screens) {

@@ -13,7 +13,7 @@
 #include "particles/ParticleSystem.h"
 #include "platform/NativeInterface.h"
 #include "render/TextureCache.h"
-#include "screens/StudioRegistry.h"
+#include "screens/ScreenRegistry.h"
 #include "sprite/AnimationCache.h"
 #include "sprite/Sprite.h"
 #include "sprite/SpriteFrameCache.h"
@@ -510,12 +510,7 @@ void MakeUpView::goToDressup() {
                               bl::ScaleTo::create(kPulseSeconds, metrics_.fx, metrics_.fy)}));
     bl::TextureCache::instance().removeAllTextures();
     bl::TextureCache::instance().removeUnusedTextures();
-    bl::Scene* dressup = createStudioScene("DressupView");
-    if (dressup == nullptr) {
-        bl::logf(bl::LogLevel::Warning, "MakeUpView: the dress-up studio is not available");
-        return;
-    }
-    bl::Director::instance().replaceSceneWithFade(dressup, kSceneFadeSeconds);
+    enterScreen("DressupView", kSceneFadeSeconds);
 }
 
 void MakeUpView::HideAllscrolls() {

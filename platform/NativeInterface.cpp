@@ -161,6 +161,11 @@ void NativeInterface::nativeImageDownloaded(bool ok) {
 }
 
 void NativeInterface::getScaleRatio(float ratio) {
+    // A view scale shrinks the scene; anything else would flip it, hide it or blow it up.
+    if (!(std::isfinite(ratio) && ratio > 0 && ratio <= 1)) {
+        bl::logf(bl::LogLevel::Warning, "%f View Scale refused: not in (0, 1]", ratio);
+        return;
+    }
     currentScaleRatio.store(ratio);
     bl::log("%f View Scale", ratio);
     bl::Director::instance().postToMainThread([ratio] { scaleView(ratio); });

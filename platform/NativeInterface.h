@@ -57,7 +57,8 @@ class NativeInterface {
     static void nativeUnzipCallBack(bool ok);
     /// The gallery copy's outcome, shown as an alert.
     static void nativeImageDownloaded(bool ok);
-    /// The host's view scale: the running scene shrinks to it towards its top edge.
+    /// The host's view scale: the running scene shrinks to it towards its top edge; a ratio outside
+    /// (0, 1] is refused and changes nothing.
     static void getScaleRatio(float ratio);
     /// The last view scale the host reported (1 until then).
     static float scaleRatio();

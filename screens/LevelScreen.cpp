@@ -10,9 +10,8 @@
 #include "events/Touch.h"
 #include "platform/NativeInterface.h"
 #include "render/TextureCache.h"
-#include "screens/MainScreen.h"
 #include "screens/ScreenKit.h"
-#include "screens/StudioRegistry.h"
+#include "screens/ScreenRegistry.h"
 #include "sprite/AnimationCache.h"
 #include "sprite/Sprite.h"
 
@@ -110,8 +109,9 @@ void LevelScreen::pressHome() {
     screenkit::playEffect("btn_click.mp3");
     screenkit::pressPulse(homeButton, m_.fy, 0.9f, 0.5f);
     bl::TextureCache::instance().removeAllTextures();
-    if (bl::Scene* menu = MainScreen::createScene()) {
-        bl::Director::instance().replaceSceneWithFade(menu, 0.5f);
+    if (!enterScreen("MainScreen", 0.5f)) {
+        // The menu did not build: stay, and take taps again.
+        addListeners();
     }
 }
 
@@ -129,24 +129,14 @@ void LevelScreen::RedirectLevel() {
     bl::TextureCache::instance().removeUnusedTextures();
     bool opened = false;
     if (makeupChosen) {
-        opened = openStudio("MakeUpView") || opened;
+        opened = enterScreen("MakeUpView", 0.5f) || opened;
     }
     if (dressupChosen) {
-        opened = openStudio("DressupView") || opened;
+        opened = enterScreen("DressupView", 0.5f) || opened;
     }
     if (!opened) {
-        // The studio is not in this build: stay, and take taps again.
+        // The studio did not build: stay, and take taps again.
         makeupChosen = dressupChosen = false;
         addListeners();
     }
-}
-
-bool LevelScreen::openStudio(const char* name) {
-    bl::Scene* studio = createStudioScene(name);
-    if (!studio) {
-        bl::logf(bl::LogLevel::Warning, "LevelScreen: the studio %s is not available", name);
-        return false;
-    }
-    bl::Director::instance().replaceSceneWithFade(studio, 0.5f);
-    return true;
 }

@@ -44,8 +44,6 @@ class LevelScreen : public bl::Layer {
     bool onTouchBegan(bl::Touch* touch);
     void pressHome();
     void chooseStudio(bl::Sprite* button, bool& chosen);
-    /// Opens a studio by name; false when this build has none of that name.
-    bool openStudio(const char* name);
 
     WindowMetrics m_;
 };

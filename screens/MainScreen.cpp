@@ -11,8 +11,8 @@
 #include "look/LookState.h"
 #include "platform/NativeInterface.h"
 #include "render/TextureCache.h"
-#include "screens/LevelScreen.h"
 #include "screens/ScreenKit.h"
+#include "screens/ScreenRegistry.h"
 #include "sprite/Sprite.h"
 
 namespace {
@@ -195,7 +195,9 @@ const char* MainScreen::musicPicture() {
 
 void MainScreen::RedirectLevel() {
     bl::TextureCache::instance().removeAllTextures();
-    if (bl::Scene* next = LevelScreen::createScene()) {
-        bl::Director::instance().replaceSceneWithFade(next, 0.5f);
+    if (!enterScreen("LevelScreen", 0.5f)) {
+        // The mode selection did not build: play can be pressed again.
+        playButton->setOpacity(255);
+        addTouchListener();
     }
 }

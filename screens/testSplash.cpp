@@ -7,10 +7,11 @@
 #include "events/EventDispatcher.h"
 #include "events/EventListenerTouchOneByOne.h"
 #include "events/Touch.h"
+#include "platform/MessageBox.h"
 #include "platform/NativeInterface.h"
 #include "render/Label.h"
-#include "screens/MainScreen.h"
 #include "screens/ScreenKit.h"
+#include "screens/ScreenRegistry.h"
 #include "sprite/Sprite.h"
 
 bl::Scene* testSplash::createScene() {
@@ -73,7 +74,8 @@ void testSplash::unzipFile() {
 }
 
 void testSplash::RedirectLevel() {
-    if (bl::Scene* menu = MainScreen::createScene()) {
-        bl::Director::instance().replaceScene(menu);
+    if (!enterScreen("MainScreen", 0)) {
+        // Nothing to move on to: the splash stays, as after a failed extraction, and says so.
+        bl::MessageBox::show("", "There is some problem in downloading the Image. Please restart game");
     }
 }

@@ -2,7 +2,7 @@
 
 #include "ShellFixture.h"
 #include "screens/MainScreen.h"
-#include "screens/StudioRegistry.h"
+#include "screens/ScreenRegistry.h"
 #include "sprite/Sprite.h"
 
 namespace {
@@ -39,15 +39,15 @@ class ModeSelection : public ShellTest {
   protected:
     void SetUp() override {
         ShellTest::SetUp();
-        savedMakeUp = studioFactory(kMakeUp);
-        savedDressup = studioFactory(kDressup);
-        registerStudioFactory(kMakeUp, &FakeMakeUp::createScene);
-        registerStudioFactory(kDressup, &FakeDressup::createScene);
+        savedMakeUp = screenFactory(kMakeUp);
+        savedDressup = screenFactory(kDressup);
+        registerScreenFactory(kMakeUp, &FakeMakeUp::createScene);
+        registerScreenFactory(kDressup, &FakeDressup::createScene);
         FakeMakeUp::built = FakeDressup::built = 0;
     }
     void TearDown() override {
-        registerStudioFactory(kMakeUp, savedMakeUp);
-        registerStudioFactory(kDressup, savedDressup);
+        registerScreenFactory(kMakeUp, savedMakeUp);
+        registerScreenFactory(kDressup, savedDressup);
         ShellTest::TearDown();
     }
     void start() {
@@ -56,8 +56,8 @@ class ModeSelection : public ShellTest {
         ASSERT_NE(level, nullptr);
     }
 
-    StudioFactory savedMakeUp = nullptr;
-    StudioFactory savedDressup = nullptr;
+    ScreenFactory savedMakeUp = nullptr;
+    ScreenFactory savedDressup = nullptr;
     LevelScreen* level = nullptr;
 };
 
@@ -108,8 +108,22 @@ TEST_F(ModeSelection, HomeFadesToTheMainMenuAtOnce) {
     EXPECT_EQ(FakeMakeUp::built + FakeDressup::built, 0);
 }
 
+TEST_F(ModeSelection, AMainMenuThatDoesNotBuildKeepsTheModeSelectionAndHomeWorksAgain) {
+    start();
+    {
+        shelltest::UnbuildableScreen broken("MainScreen");
+        tap(kHomeButton[0], kHomeButton[1]);
+        wait(1.5);
+        EXPECT_EQ(runningScreen(), "LevelScreen");
+        EXPECT_TRUE(logged("MainScreen is not available"));
+    }
+    tap(kHomeButton[0], kHomeButton[1]);
+    wait(1.5);
+    EXPECT_EQ(runningScreen(), "MainScreen");
+}
+
 TEST_F(ModeSelection, AMissingStudioSparklesThenStaysAndTakesTapsAgain) {
-    registerStudioFactory(kMakeUp, nullptr);
+    registerScreenFactory(kMakeUp, nullptr);
     start();
     tap(kMakeupButton[0], kMakeupButton[1]);
     wait(1.5);
@@ -121,7 +135,7 @@ TEST_F(ModeSelection, AMissingStudioSparklesThenStaysAndTakesTapsAgain) {
 }
 
 TEST_F(ModeSelection, TheRealDressupStudioOpens) {
-    registerStudioFactory(kDressup, savedDressup);
+    registerScreenFactory(kDressup, savedDressup);
     ASSERT_NE(savedDressup, nullptr) << "the dress-up studio is part of the build";
     start();
     tap(kDressupButton[0], kDressupButton[1]);

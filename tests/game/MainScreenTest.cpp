@@ -100,6 +100,23 @@ TEST_F(MainMenu, PlayTwiceMovesOnOnceAfterTheSparkleAndTheFade) {
     EXPECT_EQ(levelScreens, 1u);
 }
 
+TEST_F(MainMenu, AModeSelectionThatDoesNotBuildKeepsTheMenuAndPlayWorksAgain) {
+    start();
+    {
+        shelltest::UnbuildableScreen broken("LevelScreen");
+        tap(kPlay[0], kPlay[1]);
+        wait(2);
+        EXPECT_EQ(runningScreen(), "MainScreen");
+        EXPECT_TRUE(logged("LevelScreen is not available"));
+        EXPECT_EQ(menu->playButton->opacity(), 255);
+        tap(kMusic[0], kMusic[1]);
+        EXPECT_EQ(look::state().Sound_flag, 0) << "the menu takes taps again";
+    }
+    tap(kPlay[0], kPlay[1]);
+    wait(2);
+    EXPECT_EQ(runningScreen(), "LevelScreen");
+}
+
 TEST_F(MainMenu, MoreAndRateIgnoreAPressDuringTheirPulseMusicDoesNot) {
     start();
     tap(kMore[0], kMore[1]);

@@ -9,6 +9,7 @@
 #include "core/Director.h"
 #include "core/Scene.h"
 #include "platform/NativeInterface.h"
+#include "screens/ScreenRegistry.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -73,6 +74,21 @@ class ShellTest : public bl::test::RenderTest {
     }
 
     QuietHost host;
+};
+
+/// While alive, the named screen does not build: its factory returns no scene.
+class UnbuildableScreen {
+  public:
+    explicit UnbuildableScreen(std::string name) : name_(std::move(name)), saved_(screenFactory(name_)) {
+        registerScreenFactory(name_, [] { return static_cast<bl::Scene*>(nullptr); });
+    }
+    ~UnbuildableScreen() { registerScreenFactory(name_, saved_); }
+    UnbuildableScreen(const UnbuildableScreen&) = delete;
+    UnbuildableScreen& operator=(const UnbuildableScreen&) = delete;
+
+  private:
+    std::string name_;
+    ScreenFactory saved_;
 };
 
 } // namespace shelltest

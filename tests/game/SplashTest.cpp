@@ -81,6 +81,22 @@ TEST_F(Splash, FailureShowsTheAlertAndStays) {
     EXPECT_EQ(callsOf("unzipResources"), 1u) << "no retry";
 }
 
+TEST_F(Splash, AMenuThatDoesNotBuildLeavesTheSplashWithTheRestartAlertAndALaterSuccessStillMovesOn) {
+    {
+        shelltest::UnbuildableScreen broken("MainScreen");
+        NativeInterface::nativeUnzipCallBack(true);
+        wait(0.5);
+        EXPECT_EQ(runningScreen(), "testSplash");
+        EXPECT_TRUE(logged("MainScreen is not available"));
+        const auto alerts = bl::MessageBox::history();
+        ASSERT_EQ(alerts.size(), 1u);
+        EXPECT_EQ(alerts[0].text, "There is some problem in downloading the Image. Please restart game");
+    }
+    NativeInterface::nativeUnzipCallBack(true);
+    wait(0.5);
+    EXPECT_EQ(runningScreen(), "MainScreen");
+}
+
 TEST_F(Splash, TouchesOnlyLogWhereTheyEnded) {
     tap(100.4, 200.6);
     EXPECT_TRUE(logged("Vec2(100,201)"));

@@ -2,6 +2,7 @@
 
 #include "FakeHost.h"
 #include "TestFolder.h"
+#include "base/Log.h"
 #include "core/Director.h"
 #include "core/Scene.h"
 #include "platform/FileUtils.h"
@@ -145,4 +146,35 @@ TEST_F(NativeInterfaceTest, AViewScaleWithoutARunningSceneChangesNoScene) {
     bl::Director::instance().runWithScene(scene);
     frames(40);
     EXPECT_FLOAT_EQ(scene->scaleY(), 1.0f) << "scenes built later are not scaled";
+}
+
+TEST_F(NativeInterfaceTest, AViewScaleOutsideZeroToOneIsRefusedAndChangesNothing) {
+    bl::Scene* scene = bl::Scene::create();
+    bl::Director::instance().runWithScene(scene);
+    NativeInterface::getScaleRatio(0.8f);
+    frames(31);
+    ASSERT_FLOAT_EQ(scene->scaleY(), 0.8f);
+
+    const float inf = std::numeric_limits<float>::infinity();
+    for (float bad : {-1.0f, 0.0f, 1e30f, std::nanf(""), inf, -inf, 1.0001f}) {
+        bl::Log::clear();
+        NativeInterface::getScaleRatio(bad);
+        frames(31);
+        EXPECT_EQ(NativeInterface::scaleRatio(), 0.8f) << bad;
+        EXPECT_FLOAT_EQ(scene->scaleY(), 0.8f) << bad;
+        EXPECT_EQ(scene->numberOfRunningActions(), 0u) << bad;
+        EXPECT_FLOAT_EQ(bl::UserDefault::instance().getFloatForKey("ScaleRatio"), 0.8f) << bad;
+        const std::vector<std::string> lines = bl::Log::lines();
+        ASSERT_EQ(lines.size(), 1u) << bad;
+        EXPECT_NE(lines[0].find("View Scale refused"), std::string::npos) << lines[0];
+    }
+
+    // Good ratios still apply, up to and including 1.
+    for (float good : {0.25f, 1.0f}) {
+        NativeInterface::getScaleRatio(good);
+        frames(31);
+        EXPECT_EQ(NativeInterface::scaleRatio(), good);
+        EXPECT_FLOAT_EQ(scene->scaleY(), good);
+        EXPECT_FLOAT_EQ(bl::UserDefault::instance().getFloatForKey("ScaleRatio"), good);
+    }
 }
