@@ -12,6 +12,7 @@ namespace {
 struct LogStore {
     std::mutex mutex;
     std::deque<std::string> lines;
+    bool echo = true;
 };
 
 LogStore& store() {
@@ -53,7 +54,9 @@ void write(LogLevel level, const char* fmt, va_list args) {
     std::string text = format(fmt, args);
     LogStore& s = store();
     std::lock_guard lock(s.mutex);
-    std::fprintf(stderr, "[%s] %s\n", levelName(level), text.c_str());
+    if (s.echo) {
+        std::fprintf(stderr, "[%s] %s\n", levelName(level), text.c_str());
+    }
     s.lines.push_back(std::move(text));
     if (s.lines.size() > Log::kMaxKeptLines) {
         s.lines.pop_front();
@@ -86,6 +89,12 @@ void Log::clear() {
     LogStore& s = store();
     std::lock_guard lock(s.mutex);
     s.lines.clear();
+}
+
+void Log::setEcho(bool on) {
+    LogStore& s = store();
+    std::lock_guard lock(s.mutex);
+    s.echo = on;
 }
 
 } // namespace bl

@@ -24,6 +24,8 @@ class Log {
     static std::vector<std::string> lines();
     /// Forgets the kept lines.
     static void clear();
+    /// Whether each line is also written to stderr (on by default).
+    static void setEcho(bool on);
 };
 
 } // namespace bl

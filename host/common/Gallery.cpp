@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
@@ -61,14 +63,30 @@ bool writeAll(int fd, const std::vector<char>& bytes) {
 
 } // namespace
 
-int Gallery::nextNumber() const {
+std::optional<int> Gallery::numberOf(std::string_view name) {
+    if (!name.starts_with(kPrefix) || !name.ends_with(kSuffix)) {
+        return std::nullopt;
+    }
+    const std::string_view digits =
+        name.substr(std::strlen(kPrefix), name.size() - std::strlen(kPrefix) - std::strlen(kSuffix));
+    const bool onlyDigits =
+        std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; });
+    int number = 0;
+    if (digits.empty() || !onlyDigits ||
+        std::from_chars(digits.data(), digits.data() + digits.size(), number).ec != std::errc()) {
+        return std::nullopt;
+    }
+    return number;
+}
+
+std::optional<int> Gallery::nextNumber() const {
     int highest = 0;
     std::error_code error;
     for (const auto& item : fs::directory_iterator(folder_, error)) {
-        const std::string name = item.path().filename().string();
-        if (name.starts_with(kPrefix) && name.ends_with(kSuffix)) {
-            highest = std::max(highest, std::atoi(name.c_str() + std::strlen(kPrefix)));
-        }
+        highest = std::max(highest, numberOf(item.path().filename().string()).value_or(0));
+    }
+    if (highest == INT_MAX) {
+        return std::nullopt;
     }
     return highest + 1;
 }
@@ -87,8 +105,11 @@ GalleryResult Gallery::add(const fs::path& picture) const {
         return failure("cannot create " + folder_.string() + ": " + error.message());
     }
     // O_EXCL makes a name taken meanwhile (another save, another program) move on to the next number.
-    for (int number = nextNumber(), tries = 0; tries < kMaxTries; ++number, ++tries) {
-        const fs::path file = folder_ / numberedName(number);
+    // Numbers stop at the largest int: a name past it would wrap round to a negative one.
+    const std::optional<int> first = nextNumber();
+    const int64_t end = first ? std::min(int64_t(*first) + kMaxTries, int64_t(INT_MAX) + 1) : 0;
+    for (int64_t number = first.value_or(0); number < end; ++number) {
+        const fs::path file = folder_ / numberedName(int(number));
         const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
         if (fd < 0 && errno == EEXIST) {
             continue;

@@ -3,7 +3,9 @@
 // file, so earlier pictures are never overwritten.
 
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace host {
 
@@ -24,8 +26,13 @@ class Gallery {
     /// The gallery folder.
     const std::filesystem::path& folder() const { return folder_; }
 
+    /// The number of a gallery file name ("Brisolane-0042.jpg" gives 42); nothing for other names
+    /// and for numbers past the largest int.
+    static std::optional<int> numberOf(std::string_view name);
+
   private:
-    int nextNumber() const;
+    /// One past the highest number in the folder; nothing when that is past the largest int.
+    std::optional<int> nextNumber() const;
 
     std::filesystem::path folder_;
 };

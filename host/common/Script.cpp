@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 namespace host {
@@ -36,6 +37,15 @@ std::optional<double> parseNumber(std::string_view word) {
     return number;
 }
 
+// Coordinates, durations and ratios are floats: a number past their range would become infinite.
+std::optional<float> parseFloat(std::string_view word) {
+    const std::optional<double> number = parseNumber(word);
+    if (!number || std::fabs(*number) > std::numeric_limits<float>::max()) {
+        return std::nullopt;
+    }
+    return float(*number);
+}
+
 struct Syntax {
     const char* name;
     CommandKind kind;
@@ -60,11 +70,11 @@ std::string parseCommand(const std::vector<std::string_view>& words, std::string
         }
         cmd.kind = syntax.kind;
         for (size_t i = 1; i < words.size(); ++i) {
-            const auto number = parseNumber(words[i]);
+            const auto number = parseFloat(words[i]);
             if (!number) {
                 return "not a number: " + std::string(words[i]);
             }
-            cmd.numbers.push_back(float(*number));
+            cmd.numbers.push_back(*number);
         }
         if (cmd.kind == CommandKind::Drag && cmd.numbers[4] < 0) {
             return "a drag cannot take negative time";
@@ -83,12 +93,12 @@ std::string parseCommand(const std::vector<std::string_view>& words, std::string
             return "host takes a callback and its value";
         }
         if (words[1] == "scale") {
-            const auto ratio = parseNumber(words[2]);
+            const auto ratio = parseFloat(words[2]);
             if (!ratio) {
                 return "not a number: " + std::string(words[2]);
             }
             cmd.kind = CommandKind::HostScale;
-            cmd.numbers.push_back(float(*ratio));
+            cmd.numbers.push_back(*ratio);
             return "";
         }
         if (words[1] != "unzip" && words[1] != "image") {

@@ -55,3 +55,42 @@ TEST(Gallery, AGalleryThatCannotBeCreatedIsReported) {
 
     EXPECT_FALSE(result.ok);
 }
+
+TEST(Gallery, NumbersStopAtTheLargestIntAndNothingIsOverwritten) {
+    struct Case {
+        std::vector<std::string> held;
+        std::string saved; // empty: the save fails
+    };
+    const std::vector<Case> cases = {
+        {{"Brisolane-2147483646.jpg"}, "Brisolane-2147483647.jpg"},
+        {{"Brisolane-2147483647.jpg"}, ""},
+        {{"Brisolane-0041.jpg", "Brisolane-99999999999.jpg", "Brisolane-2147483648.jpg"},
+         "Brisolane-0042.jpg"},
+        {{"Brisolane--3.jpg", "Brisolane-+7.jpg", "Brisolane-12 (copy).jpg", "Brisolane-.jpg"},
+         "Brisolane-0001.jpg"},
+    };
+    for (const Case& c : cases) {
+        TestFolder folder;
+        const Gallery gallery(folder / "gallery");
+        for (const std::string& name : c.held) {
+            writeFile(folder / "gallery" / name, "kept " + name);
+        }
+        writeFile(folder / "my_image.jpg", kJpeg);
+
+        const auto result = gallery.add(folder / "my_image.jpg");
+
+        EXPECT_EQ(result.ok, !c.saved.empty()) << c.held[0];
+        EXPECT_FALSE(result.message.empty());
+        std::vector<std::string> expected = c.held;
+        if (result.ok) {
+            EXPECT_EQ(result.file.filename(), c.saved);
+            EXPECT_EQ(readFile(result.file), kJpeg);
+            expected.push_back(c.saved);
+        }
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(listTree(folder / "gallery"), expected) << c.held[0];
+        for (const std::string& name : c.held) {
+            EXPECT_EQ(readFile(folder / "gallery" / name), "kept " + name);
+        }
+    }
+}

@@ -120,6 +120,8 @@ TEST(ScriptParser, BadLinesAreRefusedWithTheirNumber) {
         {"1 jump 1 2", "line 1"},
         {"1 quit now", "line 1"},
         {"1 tap nan 2", "line 1"},
+        {"1 tap 5e50 2", "line 1"},
+        {"1 host scale -1e39", "line 1"},
         {"+ tap 1 2", "line 1"},
         {"1.5", "line 1"},
     };
