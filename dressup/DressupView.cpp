@@ -15,6 +15,7 @@
 #include "sprite/AnimationCache.h"
 #include "sprite/Sprite.h"
 #include "studio/HandHint.h"
+#include "studio/PendingApply.h"
 #include "studio/Thumbnails.h"
 #include "tint/HueManger.h"
 #include "ui/Button.h"
@@ -367,11 +368,11 @@ void DressupView::onOptionButtonCallback(bl::Ref* sender) {
         int n = tag - c->tagBase;
         *c->item = n;
         if (!c->removable()) {
-            MoveParticle();
-            scheduleOnce([this](float) { ApplyItem(); }, kChoiceSeconds, "ApplyItem");
+            MoveParticle(c->id);
+            scheduleApply(c->id);
         } else if (n >= 1) {
-            MoveItem();
-            scheduleOnce([this](float) { ApplyItem(); }, kChoiceSeconds, "ApplyItem");
+            MoveItem(c->id);
+            scheduleApply(c->id);
         } else {
             hueSlider_->setVisible(false);
             rig_.removeAccessory(c->layer);
@@ -382,12 +383,16 @@ void DressupView::onOptionButtonCallback(bl::Ref* sender) {
     scheduleOnce([this](float) { ApplyEnable(); }, kChoiceSeconds, "ApplyEnable");
 }
 
+void DressupView::scheduleApply(CategoryId id) {
+    studio::scheduleApply(this, static_cast<int>(id), kChoiceSeconds, [this, id] { ApplyItem(id); });
+}
+
 void DressupView::ApplyEnable() {
     applyBusy_ = false;
 }
 
-void DressupView::MoveParticle() {
-    const Category& c = category(currentCategory_);
+void DressupView::MoveParticle(CategoryId id) {
+    const Category& c = category(id);
     bl::ParticleSystem* sparkle = screenkit::addParticles(
         sidePanelLayer_, kFlightParticle, thumbScroll_->touchBeganPosition(), metrics_.fx, metrics_.fy);
     if (sparkle != nullptr && !c.removable()) {
@@ -397,8 +402,8 @@ void DressupView::MoveParticle() {
     }
 }
 
-void DressupView::MoveItem() {
-    const Category& c = category(currentCategory_);
+void DressupView::MoveItem(CategoryId id) {
+    const Category& c = category(id);
     bl::Sprite* copy = bl::Sprite::createWithSpriteFrameName(DollRig::pictureName(c.picture, *c.item));
     look::LookState& s = look::state();
     s.huemanger1 = HueManger::create();
@@ -412,32 +417,32 @@ void DressupView::MoveItem() {
                               bl::RemoveSelf::create()}));
 }
 
-void DressupView::ApplyItem() {
-    // The open category is applied, which is the tapped one unless the player switched meanwhile.
-    const Category& c = category(currentCategory_);
+void DressupView::ApplyItem(CategoryId id) {
+    // The tapped category lands, whatever the player opened meanwhile.
+    const Category& c = category(id);
     look::LookState& s = look::state();
     int n = *c.item;
     switch (c.apply) {
     case ApplyRule::Dress:
         rig_.wearDress(n);
-        ToolCompleteParticle();
+        ToolCompleteParticle(id);
         s.TopNo = 0;
         s.BottomNo = 0;
         break;
     case ApplyRule::Top:
         s.DressNo = 0;
         rig_.wearTop(n);
-        ToolCompleteParticle();
+        ToolCompleteParticle(id);
         break;
     case ApplyRule::Bottom:
         s.DressNo = 0;
         rig_.wearBottom(n);
-        ToolCompleteParticle();
+        ToolCompleteParticle(id);
         break;
     case ApplyRule::Accessory:
         if (n != 0) {
             hueSlider_->setVisible(true);
-            ToolCompleteParticle();
+            ToolCompleteParticle(id);
             rig_.wearAccessory(c.layer, c.picture, n);
         } else {
             rig_.removeAccessory(c.layer);
@@ -445,19 +450,19 @@ void DressupView::ApplyItem() {
         }
         break;
     case ApplyRule::Hair:
-        ToolCompleteParticle();
+        ToolCompleteParticle(id);
         rig_.wearHair(n);
         break;
     case ApplyRule::Background:
-        ToolCompleteParticle();
+        ToolCompleteParticle(id);
         rig_.showBackground(n);
         break;
     }
     applyBusy_ = false;
 }
 
-void DressupView::ToolCompleteParticle() {
-    const Category& c = category(currentCategory_);
+void DressupView::ToolCompleteParticle(CategoryId id) {
+    const Category& c = category(id);
     screenkit::playEffect(kArrival);
     auto burst = [&](bl::Vec2 design) {
         screenkit::addParticles(this, c.arrival.file, metrics_.point(design.x, design.y), metrics_.fx,

@@ -48,14 +48,14 @@ class DressupView : public bl::Layer {
     void HideAllscrolls();
     /// Accepts item choices again.
     void ApplyEnable();
-    /// Starts the sparkle that flies from the finger to the doll for the open category.
-    void MoveParticle();
+    /// Starts the sparkle that flies from the finger to the category's place on the doll.
+    void MoveParticle(dressup::CategoryId id);
     /// Starts the tinted copy of the chosen accessory that grows from the finger onto the doll.
-    void MoveItem();
-    /// Puts the open category's item on the doll and accepts choices again.
-    void ApplyItem();
-    /// The arrival sound and sparkle of the open category.
-    void ToolCompleteParticle();
+    void MoveItem(dressup::CategoryId id);
+    /// Puts a category's chosen item on the doll and accepts choices again.
+    void ApplyItem(dressup::CategoryId id);
+    /// The arrival sound and sparkle of a category.
+    void ToolCompleteParticle(dressup::CategoryId id);
     /// Hue slider events: re-colours the open category's layers.
     void sliderEvent(bl::Ref* sender, bl::SliderEventType type);
 
@@ -88,6 +88,7 @@ class DressupView : public bl::Layer {
     void openDressAtEntry();
     studio::Controls controls() const;
 
+    void scheduleApply(dressup::CategoryId id);
     void turnPage(int step);
     void openCategory(const dressup::Category& category);
     void showThumbnails(const dressup::Category& category);

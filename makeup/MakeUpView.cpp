@@ -18,6 +18,7 @@
 #include "sprite/Sprite.h"
 #include "sprite/SpriteFrameCache.h"
 #include "studio/HandHint.h"
+#include "studio/PendingApply.h"
 #include "studio/Thumbnails.h"
 #include "tint/HueManger.h"
 #include "ui/Button.h"
@@ -25,7 +26,6 @@
 #include "ui/Slider.h"
 
 #include <algorithm>
-#include <string>
 
 using namespace makeup;
 
@@ -547,10 +547,7 @@ void MakeUpView::onOptionButtonCallback(bl::Ref* sender) {
 }
 
 void MakeUpView::scheduleApply(CategoryId id) {
-    // One pending application per category: a pencil pressed while a thumbnail's item is on its way
-    // does not cancel it.
-    scheduleOnce([this, id](float) { ApplyItem(id); }, kChoiceSeconds,
-                 "ApplyItem" + std::to_string(static_cast<int>(id)));
+    studio::scheduleApply(this, static_cast<int>(id), kChoiceSeconds, [this, id] { ApplyItem(id); });
 }
 
 void MakeUpView::ApplyEnable() {

@@ -235,17 +235,36 @@ TEST_F(DressupChoice, ArrivalSparklesMatchTheCategory) {
     EXPECT_EQ(layer(DollLayer::HairBack2)->isVisible(), true);
 }
 
-TEST_F(DressupChoice, TheApplicationPutsOnTheCategoryOpenWhenItRuns) {
-    // Hair 2 is chosen, then the tops open before it lands: the top is put on, the hair stays.
-    open(CategoryId::Hair);
-    choose(CategoryId::Hair, 2);
-    tapNode(categoryButton(CategoryId::Top));
-    wait(0.6);
-    EXPECT_EQ(look::state().HairNo, 2);
-    EXPECT_EQ(picture(DollLayer::HairFront), "dressup_hairstyle_1.png");
-    EXPECT_TRUE(layer(DollLayer::Top)->isVisible());
-    EXPECT_FALSE(layer(DollLayer::Dress)->isVisible());
-    EXPECT_EQ(picture(DollLayer::Top), "top_1.png");
+TEST_F(DressupChoice, TheTappedChoiceLandsWhateverIsOpenedBeforeIt) {
+    struct Case {
+        CategoryId tapped;
+        int item;
+        CategoryId openedNext; // its button is touched 0.2 s after the thumbnail
+        int32_t look::LookState::*stored;
+    };
+    const Case cases[] = {
+        {CategoryId::Top, 2, CategoryId::Sandals, &look::LookState::TopNo},
+        {CategoryId::Hair, 2, CategoryId::Top, &look::LookState::HairNo},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(dressup::category(c.tapped).name);
+        look::reset();
+        bl::AudioEngine::instance().clearRecord();
+        enterDressup();
+        wait(1.6);
+        wear(CategoryId::Dress, 2);
+        open(c.tapped);
+        choose(c.tapped, c.item);
+        wait(0.2);
+        tapNode(categoryButton(c.openedNext));
+        wait(0.6);
+        EXPECT_EQ(look::state().*c.stored, c.item);
+        EXPECT_EQ(effectsOf("particle.mp3"), 2u); // the dress and the tapped item, nothing else
+        expectDollShowsLook();
+
+        enterDressup(); // the next visit shows the same doll
+        expectDollShowsLook();
+    }
 }
 
 } // namespace

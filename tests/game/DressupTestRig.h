@@ -7,6 +7,8 @@
 #include "sprite/Sprite.h"
 #include "ui/Button.h"
 
+#include <algorithm>
+#include <gtest/gtest.h>
 #include <string>
 
 namespace studio_test {
@@ -54,6 +56,46 @@ class DressupTest : public StudioTest {
         open(id);
         choose(id, item);
         wait(0.6);
+    }
+
+    /// The doll wears exactly what the look state records, and a dress never sits beside a top or bottom.
+    void expectDollShowsLook() const {
+        const look::LookState& s = look::state();
+        EXPECT_FALSE(s.DressNo >= 1 && (s.TopNo >= 1 || s.BottomNo >= 1))
+            << "dress " << s.DressNo << " with top " << s.TopNo << " and bottom " << s.BottomNo;
+        bool pair = s.TopNo >= 1 || s.BottomNo >= 1;
+        EXPECT_EQ(layer(DollLayer::Dress)->isVisible(), !pair);
+        for (DollLayer l : {DollLayer::Top, DollLayer::TopFront, DollLayer::Bottom}) {
+            EXPECT_EQ(layer(l)->isVisible(), pair) << layer(l)->name();
+        }
+        if (s.DressNo >= 1) {
+            EXPECT_EQ(picture(DollLayer::Dress), "dress_" + std::to_string(s.DressNo) + ".png");
+        }
+        if (s.TopNo >= 1) {
+            EXPECT_EQ(picture(DollLayer::Top), "top_" + std::to_string(s.TopNo) + ".png");
+        }
+        if (s.BottomNo >= 1) {
+            EXPECT_EQ(picture(DollLayer::Bottom), "bottom_" + std::to_string(s.BottomNo) + ".png");
+        }
+        EXPECT_EQ(picture(DollLayer::HairFront), "dressup_hairstyle_" + std::to_string(s.HairNo) + ".png");
+        EXPECT_EQ(layer(DollLayer::HairBack)->isVisible(), dressup::hairHasBack(s.HairNo));
+        EXPECT_EQ(layer(DollLayer::HairBack2)->isVisible(), s.HairNo == 2);
+        // Sandals have no empty item: the doll always wears a pair.
+        EXPECT_EQ(layer(DollLayer::Sandal)->opacity(), 255);
+        EXPECT_TRUE(layer(DollLayer::Sandal)->isVisible());
+        EXPECT_EQ(picture(DollLayer::Sandal),
+                  "dressup_sandal_" + std::to_string(std::max(s.SandalNo, 1)) + ".png");
+        for (const dressup::Category& c : dressup::categories()) {
+            if (!c.removable()) {
+                continue;
+            }
+            bool worn = *c.item >= 1;
+            bl::Sprite* l = layer(c.layer);
+            EXPECT_EQ(worn, l->isVisible() && l->opacity() > 0) << c.name;
+            if (worn) {
+                EXPECT_EQ(picture(c.layer), dressup::DollRig::pictureName(c.picture, *c.item)) << c.name;
+            }
+        }
     }
 
     DressupView* view = nullptr;
