@@ -69,6 +69,11 @@ DressupView::~DressupView() {
     studio::forgetThumbColumn(ThumbGlobal::Necklace, thumbs_[slot(CategoryId::Necklace)]);
 }
 
+void DressupView::onEnter() {
+    bl::Layer::onEnter();
+    screenkit::keepOnlyAtlases({kDressupAtlas});
+}
+
 bool DressupView::init() {
     if (!bl::Layer::init()) {
         return false;

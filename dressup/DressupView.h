@@ -36,6 +36,8 @@ class DressupView : public bl::Layer {
     ~DressupView() override;
 
     bool init() override;
+    /// Lets the atlases of the studio that was left go.
+    void onEnter() override;
     const char* typeName() const override { return "DressupView"; }
     /// Dims the arrow that leads to the page on screen.
     void update(float dt) override;

@@ -13,6 +13,7 @@
 #include "particles/ParticleSystem.h"
 #include "platform/NativeInterface.h"
 #include "render/TextureCache.h"
+#include "screens/ScreenKit.h"
 #include "screens/ScreenRegistry.h"
 #include "sprite/AnimationCache.h"
 #include "sprite/Sprite.h"
@@ -106,6 +107,11 @@ MakeUpView::~MakeUpView() {
         studio::forgetThumbColumn(ThumbGlobal::Earring, thumbs_[kEarringList]);
         studio::forgetThumbColumn(ThumbGlobal::Necklace, thumbs_[kNecklaceList]);
     }
+}
+
+void MakeUpView::onEnter() {
+    bl::Layer::onEnter();
+    screenkit::keepOnlyAtlases({kFaceAtlas, kButtonAtlas});
 }
 
 bool MakeUpView::init() {

@@ -36,6 +36,8 @@ class MakeUpView : public bl::Layer {
     ~MakeUpView() override;
 
     bool init() override;
+    /// Lets the atlases of the studio that was left go.
+    void onEnter() override;
     const char* typeName() const override { return "MakeUpView"; }
     /// Dims the page arrows at the ends and hides the next arrow on the last page.
     void update(float dt) override;

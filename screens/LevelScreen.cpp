@@ -41,6 +41,11 @@ bool LevelScreen::init() {
     return true;
 }
 
+void LevelScreen::onEnter() {
+    bl::Layer::onEnter();
+    screenkit::keepOnlyAtlases();
+}
+
 void LevelScreen::addBackdrop() {
     screenkit::addSprite(this, "option_screen_1-01.jpg", "background", m_.centre(), -2)
         ->setScale(m_.fx, m_.fy);

@@ -23,6 +23,8 @@ class LevelScreen : public bl::Layer {
     static LevelScreen* create();
 
     bool init() override;
+    /// Lets the atlases of a studio that was left go.
+    void onEnter() override;
     const char* typeName() const override { return "LevelScreen"; }
 
     /// Empties the texture cache and fades to the chosen studio.

@@ -1,11 +1,15 @@
 #include "screens/ScreenKit.h"
 
 #include "actions/Actions.h"
+#include "assets/Manifest.h"
 #include "audio/AudioEngine.h"
 #include "base/Random.h"
 #include "core/Node.h"
 #include "particles/ParticleSystem.h"
 #include "sprite/Sprite.h"
+#include "sprite/SpriteFrameCache.h"
+
+#include <algorithm>
 
 namespace screenkit {
 
@@ -26,6 +30,15 @@ bl::ParticleSystem* addParticles(bl::Node* parent, const char* file, bl::Vec2 po
         parent->addChild(particles);
     }
     return particles;
+}
+
+void keepOnlyAtlases(std::initializer_list<std::string_view> inUse) {
+    for (const assets::Entry& entry : assets::kEntries) {
+        if (entry.kind == assets::Kind::Atlas &&
+            std::find(inUse.begin(), inUse.end(), entry.pattern) == inUse.end()) {
+            bl::SpriteFrameCache::instance().removeSpriteFramesFromFile(std::string(entry.pattern));
+        }
+    }
 }
 
 void playEffect(const std::string& file) {

@@ -5,7 +5,9 @@
 #include "base/Ref.h"
 #include "core/Scene.h"
 
+#include <initializer_list>
 #include <string>
+#include <string_view>
 
 namespace bl {
 class Node;
@@ -40,6 +42,10 @@ bl::Sprite* addSprite(bl::Node* parent, const char* file, const char* name, bl::
 /// the file does not load.
 bl::ParticleSystem* addParticles(bl::Node* parent, const char* file, bl::Vec2 position, float scaleX,
                                  float scaleY);
+
+/// Drops the sprite frames of every atlas of the game but the ones named, so that the atlases of a screen
+/// that was left go with its last sprite. Screens call it when they enter, once the old scene is gone.
+void keepOnlyAtlases(std::initializer_list<std::string_view> inUse = {});
 
 /// Plays a button sound once, at the effects volume.
 void playEffect(const std::string& file);

@@ -2,9 +2,13 @@
 // pencils and mascaras, the flights onto the doll and their application.
 
 #include "MakeupTestRig.h"
+#include "dressup/RigTable.h"
+#include "makeup/FaceRigTable.h"
 #include "render/GLProgramState.h"
+#include "render/Texture2D.h"
 #include "render/TextureCache.h"
 #include "screens/LevelScreen.h"
+#include "sprite/SpriteFrame.h"
 #include "ui/ScrollView.h"
 
 #include <gtest/gtest.h>
@@ -263,6 +267,9 @@ TEST_F(MakeupChoice, PageArrowsTurnOnePageASecondBetweenTheFirstAndTheLast) {
 
 TEST_F(MakeupChoice, TheArrowOnTheLastPageLeadsIntoTheDressUpStudio) {
     look::state().HandDisplay = 0;
+    bl::SpriteFrameCache& frames = bl::SpriteFrameCache::instance();
+    bl::RefPtr<bl::Texture2D> face(frames.spriteFrameByName("makeup_lipstick_1.png")->texture());
+    bl::RefPtr<bl::Texture2D> buttons(frames.spriteFrameByName("btn_makeup_lipstick.png")->texture());
     turnTo(6);
     tapNamed("nextSceneArrow");
     EXPECT_EQ(effectsOf("btn_click.mp3"), 7u); // six page turns and the arrow
@@ -271,6 +278,12 @@ TEST_F(MakeupChoice, TheArrowOnTheLastPageLeadsIntoTheDressUpStudio) {
     EXPECT_NE(bl::TextureCache::instance().textureForKey("default_dressup_char.png"), nullptr);
     wait(0.6);
     EXPECT_EQ(runningScreen(), "DressupView");
+    // Once the make-up studio is gone, nothing holds its atlases but this test.
+    EXPECT_FALSE(frames.isLoaded(makeup::kFaceAtlas));
+    EXPECT_FALSE(frames.isLoaded(makeup::kButtonAtlas));
+    EXPECT_TRUE(frames.isLoaded(dressup::kDressupAtlas));
+    EXPECT_EQ(face->refCount(), 1);
+    EXPECT_EQ(buttons->refCount(), 1);
 }
 
 TEST_F(MakeupChoice, TheModeSelectionOpensTheStudio) {

@@ -1,8 +1,11 @@
 // The studio toolbar, in the dress-up studio: fan-out and fold, music and home.
 
 #include "DressupTestRig.h"
+#include "dressup/RigTable.h"
 #include "events/KeyCode.h"
+#include "render/Texture2D.h"
 #include "screens/LevelScreen.h"
+#include "sprite/SpriteFrame.h"
 #include "ui/MenuItem.h"
 #include "ui/MenuItemToggle.h"
 
@@ -126,6 +129,19 @@ TEST_F(StudioToolbar, HomeReturnsToTheModeSelectionWithTheLookKept) {
 
     enterDressup();
     EXPECT_EQ(picture(DollLayer::Dress), "dress_3.png");
+}
+
+TEST_F(StudioToolbar, HomeLetsTheStudiosAtlasGo) {
+    bl::RefPtr<bl::Texture2D> page(
+        bl::SpriteFrameCache::instance().spriteFrameByName("top_1.png")->texture());
+    tapSettings();
+    wait(0.7);
+    tapNode(item("homeItem"));
+    wait(0.7);
+    ASSERT_EQ(runningScreen(), "LevelScreen");
+    EXPECT_FALSE(bl::SpriteFrameCache::instance().isLoaded(dressup::kDressupAtlas));
+    EXPECT_EQ(bl::SpriteFrameCache::instance().spriteFrameByName("top_1.png"), nullptr);
+    EXPECT_EQ(page->refCount(), 1); // only this test still holds the atlas page
 }
 
 } // namespace
