@@ -172,10 +172,13 @@ std::optional<std::vector<uint8_t>> decodeBase64(const char* text) {
     return out;
 }
 
-// Reads one value element; on failure sets `error` to what was wrong.
-std::optional<PlistValue> readValue(const pugi::xml_node& node, std::string& error);
+// Deeper nesting is a hostile file, not data: reading it would overflow the stack.
+constexpr int kMaxDepth = 128;
 
-std::optional<PlistValue> readDict(const pugi::xml_node& node, std::string& error) {
+// Reads one value element at a nesting depth; on failure sets `error` to what was wrong.
+std::optional<PlistValue> readValue(const pugi::xml_node& node, std::string& error, int depth);
+
+std::optional<PlistValue> readDict(const pugi::xml_node& node, std::string& error, int depth) {
     PlistValue dict = PlistValue::dict();
     for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
         if (child.type() != pugi::node_element) {
@@ -193,7 +196,7 @@ std::optional<PlistValue> readDict(const pugi::xml_node& node, std::string& erro
             error = std::string("key '") + child.text().get() + "' has no value";
             return std::nullopt;
         }
-        std::optional<PlistValue> value = readValue(valueNode, error);
+        std::optional<PlistValue> value = readValue(valueNode, error, depth + 1);
         if (!value) {
             return std::nullopt;
         }
@@ -203,13 +206,13 @@ std::optional<PlistValue> readDict(const pugi::xml_node& node, std::string& erro
     return dict;
 }
 
-std::optional<PlistValue> readArray(const pugi::xml_node& node, std::string& error) {
+std::optional<PlistValue> readArray(const pugi::xml_node& node, std::string& error, int depth) {
     PlistValue array = PlistValue::array();
     for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
         if (child.type() != pugi::node_element) {
             continue;
         }
-        std::optional<PlistValue> value = readValue(child, error);
+        std::optional<PlistValue> value = readValue(child, error, depth + 1);
         if (!value) {
             return std::nullopt;
         }
@@ -233,14 +236,18 @@ template <class T> bool parseNumber(const char* text, T& out) {
     return ec == std::errc() && ptr == end && end > text;
 }
 
-std::optional<PlistValue> readValue(const pugi::xml_node& node, std::string& error) {
+std::optional<PlistValue> readValue(const pugi::xml_node& node, std::string& error, int depth) {
     const char* name = node.name();
     const char* text = node.text().get();
+    if (depth > kMaxDepth) {
+        error = "nested more than " + std::to_string(kMaxDepth) + " levels deep";
+        return std::nullopt;
+    }
     if (!std::strcmp(name, "dict")) {
-        return readDict(node, error);
+        return readDict(node, error, depth);
     }
     if (!std::strcmp(name, "array")) {
-        return readArray(node, error);
+        return readArray(node, error, depth);
     }
     if (!std::strcmp(name, "string")) {
         return PlistValue::string(text);
@@ -339,7 +346,7 @@ std::optional<PlistValue> parse(const void* xml, size_t size, const std::string&
         return std::nullopt;
     }
     std::string error;
-    std::optional<PlistValue> value = readValue(root, error);
+    std::optional<PlistValue> value = readValue(root, error, 0);
     if (!value) {
         logf(LogLevel::Error, "property list %s: %s", sourceName.c_str(), error.c_str());
     }

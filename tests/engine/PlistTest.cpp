@@ -72,6 +72,23 @@ TEST(Plist, MalformedInputLogsAnErrorWithTheFileNameAndGivesNothing) {
     }
 }
 
+TEST(Plist, NestingPastTheLimitIsRefusedInsteadOfOverflowingTheStack) {
+    const auto nested = [](size_t levels) {
+        std::string xml = "<plist>";
+        for (size_t i = 0; i < levels; ++i) {
+            xml += "<array>";
+        }
+        for (size_t i = 0; i < levels; ++i) {
+            xml += "</array>";
+        }
+        return xml + "</plist>";
+    };
+    EXPECT_TRUE(parseText(nested(100)));
+    bl::Log::clear();
+    EXPECT_FALSE(parseText(nested(200000)));
+    EXPECT_TRUE(loggedErrorNaming("nested more than"));
+}
+
 TEST(Plist, WrittenDocumentReadsBackTheSameValues) {
     PlistValue root = PlistValue::dict();
     root.set("float", PlistValue::real(0.1f));

@@ -1,6 +1,7 @@
 #include "ResourceExtractor.h"
 
 #include "ProcessRunner.h"
+#include "SmallDisk.h"
 #include "TestFolder.h"
 
 #include <csignal>
@@ -271,6 +272,41 @@ TEST_F(ExtractionTest, AFullDiskFailsAndKeepsTheEarlierResources) {
     EXPECT_FALSE(result.ok);
     EXPECT_NE(result.message.find("cannot write \"large.png\""), std::string::npos) << result.message;
     expectOldResourcesUntouched();
+}
+
+TEST_F(ExtractionTest, ExtractionIntoAFullDiskFailsAndLeavesNoHalfMadeFolder) {
+    const auto archive = folder / "Resources.zip";
+    craftArchive(archive, {{"small.png", "small"}, {"large.png", std::string(300000, 'L')}}, kPassword);
+    std::filesystem::remove_all(cache);
+    SmallDisk disk(cache, 128 * 1024);
+    if (!disk.mounted()) {
+        GTEST_SKIP() << disk.why();
+    }
+    writeFile(cache / "Resources" / "old.png", "earlier resources");
+
+    const auto result = ResourceExtractor(archive, cache).extract(kPassword);
+
+    EXPECT_FALSE(result.ok);
+    EXPECT_NE(result.message.find("No space left on device"), std::string::npos) << result.message;
+    expectOldResourcesUntouched();
+}
+
+TEST_F(ExtractionTest, LinksOutOfTheCacheAreReplacedAndWhatTheyPointAtIsKept) {
+    const auto archive = folder / "Resources.zip";
+    craftArchive(archive, {{"new.png", "fresh"}}, kPassword);
+    writeFile(folder / "outside" / "precious.png", "not the game's");
+    std::filesystem::remove_all(cache / "Resources");
+    for (const char* name : {"Resources", "Resources.new-stale", "Resources.old-stale"}) {
+        std::filesystem::create_directory_symlink(folder / "outside", cache / name);
+    }
+
+    const auto result = ResourceExtractor(archive, cache).extract(kPassword);
+
+    ASSERT_TRUE(result.ok) << result.message;
+    EXPECT_FALSE(std::filesystem::is_symlink(cache / "Resources"));
+    EXPECT_EQ(listTree(cache), (std::vector<std::string>{"Resources", "Resources/new.png"}));
+    EXPECT_EQ(listTree(folder / "outside"), std::vector<std::string>{"precious.png"});
+    EXPECT_EQ(readFile(folder / "outside" / "precious.png"), "not the game's");
 }
 
 TEST_F(ExtractionTest, CancellingStopsAsAFailure) {
