@@ -2,6 +2,7 @@
 
 #include "base/Log.h"
 #include "core/Director.h"
+#include "render/DriverLibraries.h"
 #include "render/GLInternal.h"
 #include "render/GLProgramCache.h"
 #include "render/GLProgramState.h"
@@ -147,6 +148,23 @@ std::unique_ptr<GLView::Surface> openWindow(const std::string& title, Size size,
     return surface;
 }
 
+// Headless views share the one EGL display of the process.
+int& headlessDisplayUsers() {
+    static int users = 0;
+    return users;
+}
+
+// The last headless view closes the display, which ends the driver's threads: they must not
+// outlive the game into the exit.
+void releaseHeadlessDisplay(EGLDisplay display) {
+    if (--headlessDisplayUsers() > 0) {
+        return;
+    }
+    gl::keepLoadedLibrariesMapped();
+    eglTerminate(display);
+    eglReleaseThread();
+}
+
 // A headless EGL context: a pbuffer when the driver offers one, else an offscreen framebuffer.
 struct HeadlessSurface : GLView::Surface {
     EGLDisplay display = EGL_NO_DISPLAY;
@@ -169,8 +187,7 @@ struct HeadlessSurface : GLView::Surface {
             if (context != EGL_NO_CONTEXT) {
                 eglDestroyContext(display, context);
             }
-            // The display stays initialised: terminating it unloads the driver, whose own
-            // allocations would then show as leaks of an unknown library at exit.
+            releaseHeadlessDisplay(display);
         }
     }
     void makeCurrent() override { eglMakeCurrent(display, pbuffer, pbuffer, context); }
@@ -247,6 +264,7 @@ std::unique_ptr<GLView::Surface> openHeadless(Size size, const GLContextAttrs& a
         surface->display = EGL_NO_DISPLAY;
         return nullptr;
     }
+    ++headlessDisplayUsers();
     eglBindAPI(EGL_OPENGL_ES_API);
     EGLConfig config = nullptr;
     bool pbufferConfig = chooseConfig(surface->display, attrs, EGL_PBUFFER_BIT, &config);

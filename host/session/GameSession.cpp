@@ -48,8 +48,10 @@ GameSession::~GameSession() {
     bl::AudioEngine::instance().shutdown();
     bl::UserDefault::destroyInstance();
     bl::MessageBox::setPresenter({});
-    // The view stays: closing the GL driver unloads it, and its own allocations would then
-    // show as leaks of an unknown library. The process ends right after this.
+    // Closing the view closes the GL driver, whose threads would otherwise still run while the
+    // process exits (and while the leak check stops every thread).
+    bl::GLView::setCurrent(nullptr);
+    bl::AutoreleasePool::instance().drain();
 }
 
 bool GameSession::prepareFolders() {

@@ -10,12 +10,19 @@
 #include "render/Renderer.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <string>
 
 namespace {
 
 using namespace bl;
+
+size_t threadCount() {
+    return static_cast<size_t>(std::distance(std::filesystem::directory_iterator("/proc/self/task"),
+                                             std::filesystem::directory_iterator{}));
+}
 
 // 0 when drawn as expected, 2 no window, 3 wrong size, 4 wrong pixels.
 int drawInAWindow(const PrivateXServer& server) {
@@ -90,8 +97,10 @@ TEST(RenderWindow, HeadlessViewDrawsIntoAnOffscreenFramebufferWithoutAPbuffer) {
     EXPECT_EXIT(drawHeadlessWithoutPbuffer(), ::testing::ExitedWithCode(0), "offscreen framebuffer");
 }
 
-// Closing a view leaves the driver loaded, so the leak check at exit still knows its allocations.
+// Closing the last view ends the driver's threads, so none runs while the process exits, and the
+// leak check at exit still knows the driver's allocations. 3 view left, 4 driver threads left.
 [[noreturn]] void openAndCloseHeadless() {
+    const size_t before = threadCount();
     GLView* view = GLView::createHeadless({32, 32}, GLContextAttrs{});
     if (!view) {
         std::_Exit(2);
@@ -101,7 +110,10 @@ TEST(RenderWindow, HeadlessViewDrawsIntoAnOffscreenFramebufferWithoutAPbuffer) {
     view->renderer().drawFrame(scene);
     AutoreleasePool::instance().drain();
     GLView::setCurrent(nullptr);
-    std::exit(GLView::current() ? 3 : 0);
+    if (GLView::current()) {
+        std::exit(3);
+    }
+    std::exit(threadCount() > before ? 4 : 0);
 }
 
 TEST(RenderWindow, ClosingTheViewLeavesNoLeaks) {
