@@ -3,6 +3,7 @@
 #include "DesktopServices.h"
 #include "GameSession.h"
 #include "ScriptRunner.h"
+#include "StopSignals.h"
 #include "base/Log.h"
 #include "core/Director.h"
 #include "events/EventDispatcher.h"
@@ -138,6 +139,7 @@ int DesktopHost::run(const std::function<void()>& entry) {
             return kBadOptions;
         }
     }
+    StopSignals::install();
     GameSession session(sessionConfig(options_, programDir_));
     DesktopServices services(session.config().folders, session.config().packDir, !options_.headless);
     const InstalledHost installed(&services);
@@ -156,8 +158,13 @@ int DesktopHost::run(const std::function<void()>& entry) {
     uint64_t frames = 0;
     for (;;) {
         const double frameStart = secondsNow();
-        if (!options_.headless && !handleWindowEvents(session)) {
+        if (StopSignals::requested() || (!options_.headless && !handleWindowEvents(session))) {
             break;
+        }
+        if (options_.fixedStep) {
+            // Work the game asked of the host (extraction, a gallery copy) is done before the next
+            // frame, so a fixed-step run plays the same however loaded the machine.
+            services.waitUntilIdle();
         }
         if (runner) {
             runner->beforeFrame(director.time());

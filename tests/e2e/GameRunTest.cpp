@@ -3,6 +3,7 @@
 #include "ProcessRunner.h"
 #include "TestFolder.h"
 
+#include <csignal>
 #include <gtest/gtest.h>
 #include <zip.h>
 
@@ -152,4 +153,23 @@ TEST_F(GameRunTest, FramesEndTheRunAndARunCutShortOfItsScriptFails) {
                                    (folder / "pack").string(), "--data-dir", (folder / "data").string()},
                                   folder.path(), folder / "output.txt");
     EXPECT_EQ(status, 0) << readFile(folder / "output.txt");
+}
+
+TEST_F(GameRunTest, ATerminationRequestCutsTheScriptShortAndFailsTheRun) {
+    writePack(folder / "pack", kPassword);
+    writeFile(folder / "run.script", "0 wait scene MainScreen 10\n"
+                                     "+100000 quit\n");
+    const pid_t pid =
+        startProgram({BRISOLANE_PROGRAM, "--headless", "--pack", (folder / "pack").string(), "--data-dir",
+                      (folder / "data").string(), "--script", (folder / "run.script").string()},
+                     folder.path(), folder / "output.txt");
+    ASSERT_GT(pid, 0);
+    const bool running = waitForOutput(pid, folder / "output.txt", "rating prompt: ready");
+    ::kill(pid, running ? SIGTERM : SIGKILL);
+    const int status = waitForProgram(pid);
+    const std::string output = readFile(folder / "output.txt");
+
+    ASSERT_TRUE(running) << output;
+    EXPECT_EQ(status, 1) << output;
+    EXPECT_TRUE(contains(output, "the run ended before its script did")) << output;
 }

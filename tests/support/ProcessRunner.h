@@ -2,10 +2,14 @@
 // Runs a program with arguments (no shell) in a folder; its output and errors
 // go to a file when one is named.
 
+#include <chrono>
 #include <fcntl.h>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -48,4 +52,25 @@ inline int waitForProgram(pid_t pid) {
 inline int runProgram(const std::vector<std::string>& argv, const std::filesystem::path& folder = {},
                       const std::filesystem::path& output = {}) {
     return waitForProgram(startProgram(argv, folder, output));
+}
+
+/// Waits until the started program's output file holds the text: true then, false when the program
+/// ended first or the limit passed (a bound for a hung program, not a timing the test relies on).
+inline bool waitForOutput(pid_t pid, const std::filesystem::path& output, const std::string& text,
+                          std::chrono::seconds limit = std::chrono::seconds(300)) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < deadline) {
+        std::ifstream file(output);
+        std::stringstream content;
+        content << file.rdbuf();
+        if (content.str().find(text) != std::string::npos) {
+            return true;
+        }
+        int status = 0;
+        if (::waitpid(pid, &status, WNOHANG) != 0) {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
 }
