@@ -23,7 +23,7 @@ class WorkerThread {
     void post(std::function<void()> job);
     /// Set once the owner goes away; a long job stops early when it sees it.
     const std::atomic<bool>& stopping() const { return stopping_; }
-    /// Blocks until every job posted so far has run (tests).
+    /// Blocks until every job posted so far has run.
     void waitUntilIdle();
 
   private:

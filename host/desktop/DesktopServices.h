@@ -38,7 +38,7 @@ class DesktopServices : public HostServices {
     void initRatingPrompt() override;
     void showRatingPrompt(bool forced) override;
 
-    /// Waits until the extractions and gallery copies asked for so far are done (tests).
+    /// Waits until the extractions and gallery copies asked for so far are done (fixed-step runs, tests).
     void waitUntilIdle() { worker_.waitUntilIdle(); }
 
   private:

@@ -37,9 +37,7 @@ class ArtPackRunTest : public ::testing::Test {
 } // namespace
 
 TEST_F(ArtPackRunTest, TwoSavesInTheDressUpStudioGiveTwoGalleryPictures) {
-    // The real archive is extracted in real time while the fixed-step frames run back to back, so a slow
-    // machine needs many game seconds; the wait ends as soon as the menu shows.
-    const int status = run("0 wait scene MainScreen 600\n"
+    const int status = run("0 wait scene MainScreen 10\n"
                            "+2 tap 550 470\n" // play
                            "+0 wait scene LevelScreen 10\n"
                            "+1.5 tap 168 924\n" // the dress-up studio

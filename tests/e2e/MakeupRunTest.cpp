@@ -15,9 +15,7 @@ TEST(MakeupRunTest, TheModeSelectionOpensTheMakeUpStudioWhereAHairStyleLands) {
         GTEST_SKIP() << "no art pack in this build";
     }
     TestFolder folder;
-    // The real archive is extracted in real time while the fixed-step frames run back to back, so a slow
-    // machine needs many game seconds; the wait ends as soon as the menu shows.
-    writeFile(folder / "run.script", "0 wait scene MainScreen 600\n"
+    writeFile(folder / "run.script", "0 wait scene MainScreen 10\n"
                                      "+2 tap 550 470\n" // play
                                      "+0 wait scene LevelScreen 10\n"
                                      "+1.5 tap 317 352\n" // the make-up studio

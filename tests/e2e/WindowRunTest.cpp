@@ -4,10 +4,10 @@
 #include "ProcessRunner.h"
 #include "TestFolder.h"
 
-#include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <gtest/gtest.h>
-#include <thread>
+#include <string>
 
 namespace {
 
@@ -20,6 +20,13 @@ class WindowRunTest : public ::testing::Test {
         ASSERT_FALSE(server.display().empty());
         ::setenv("DISPLAY", server.display().c_str(), 1);
         ::unsetenv("WAYLAND_DISPLAY");
+        // The leak check at the exit of a windowed run is off: LeakSanitizer's tracer (GCC 12's, on
+        // this glibc) sometimes records a bogus dynamic TLS range for the GL driver that SDL loads
+        // for the window, and crashes scanning it ("Tracer caught signal 11"), failing a run that
+        // did all it should. Headless runs of the same game keep the leak check, and so does
+        // every other test.
+        const char* options = std::getenv("ASAN_OPTIONS");
+        ::setenv("ASAN_OPTIONS", (std::string(options ? options : "") + ":detect_leaks=0").c_str(), 1);
     }
     std::vector<std::string> command(std::vector<std::string> extra) const {
         std::vector<std::string> argv = {BRISOLANE_PROGRAM, "--data-dir", (folder / "data").string(),
@@ -35,9 +42,11 @@ class WindowRunTest : public ::testing::Test {
 } // namespace
 
 TEST_F(WindowRunTest, PlaysAScriptInAWindowOnTheRealTimeClock) {
-    writeFile(folder / "window.script", "0 wait scene testSplash 10\n"
+    // The limits only bound a hung run: on the real-time clock a loaded machine's game time is its
+    // wall time.
+    writeFile(folder / "window.script", "0 wait scene testSplash 120\n"
                                         "+0.5 host unzip ok\n"
-                                        "+0 wait scene MainScreen 10\n"
+                                        "+0 wait scene MainScreen 120\n"
                                         "+0.5 shot window.png\n"
                                         "+0 dump window.json\n");
 
@@ -56,10 +65,14 @@ TEST_F(WindowRunTest, PlaysAScriptInAWindowOnTheRealTimeClock) {
 TEST_F(WindowRunTest, AQuitRequestEndsTheRunCleanly) {
     const pid_t pid = startProgram(command({}), {}, folder / "output.txt");
     ASSERT_GT(pid, 0);
-    std::this_thread::sleep_for(std::chrono::seconds(3));
-
-    // SDL turns the termination request into the same quit event as closing the window.
-    ::kill(pid, SIGTERM);
+    // Once the window is open SDL turns a termination request into the same quit event as closing
+    // the window; before that the signal would simply end the process, however loaded the machine.
+    const bool open = waitForOutput(pid, folder / "output.txt", "(window)");
+    ::kill(pid, open ? SIGTERM : SIGKILL);
+    if (!open) {
+        waitForProgram(pid);
+        FAIL() << "no window opened:\n" << readFile(folder / "output.txt");
+    }
     // 0 only when it exited by itself with status 0 (a signal gives 128 + its number).
     EXPECT_EQ(waitForProgram(pid), 0) << readFile(folder / "output.txt");
 }
