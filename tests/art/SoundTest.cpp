@@ -43,7 +43,28 @@ Decoded decode(const std::string& name) {
     return d;
 }
 
+int peakOf(const Decoded& d) {
+    int peak = 0;
+    for (const int16_t s : d.samples) {
+        peak = std::max(peak, std::abs(int(s)));
+    }
+    return peak;
+}
+
 } // namespace
+
+TEST_F(Mixer, MusicAndTheLoudestEffectTogetherStayWithinFullScale) {
+    // The game plays both at full volume, so an effect over the loudest moment of the tune adds up.
+    const int music = peakOf(decode("quillaby.mp3"));
+    ASSERT_GT(music, 0) << Mix_GetError();
+    int loudest = 0;
+    for (const char* effect : {"btn_click.mp3", "btn_click_main.mp3", "particle.mp3"}) {
+        const int peak = peakOf(decode(effect));
+        EXPECT_GT(peak, music) << effect << " is not above the music";
+        loudest = std::max(loudest, peak);
+    }
+    EXPECT_LE(music + loudest, 32767) << "music " << music << " + effect " << loudest;
+}
 
 TEST_F(Mixer, TheTuneLoopsSeamlessly) {
     const Decoded tune = decode("quillaby.mp3");

@@ -10,6 +10,9 @@ namespace artgen {
 namespace {
 
 constexpr double kTau = 6.283185307179586;
+// The game plays music and effects at full volume: the tune sits a little below the effects, and the
+// two together (with room for the encoder's overshoot) stay under full scale.
+constexpr double kMusicPeak = 0.4, kLoudestEffectPeak = 0.54;
 
 double noteHz(int midi) {
     return 440.0 * std::pow(2.0, (midi - 69) / 12.0);
@@ -98,6 +101,7 @@ void shaker(Pcm& out, double t0, double gain, double pan, Noise& noise, double d
     });
 }
 
+// Scales to the given peak, rounding off the loudest moments a little on the way.
 void normalise(Pcm& pcm, double peak) {
     double m = 0;
     for (float s : pcm.samples) {
@@ -106,9 +110,9 @@ void normalise(Pcm& pcm, double peak) {
     if (m <= 0) {
         return;
     }
-    const double k = peak / m;
+    const double k = 1.1 / m, gain = peak / std::tanh(1.1);
     for (float& s : pcm.samples) {
-        s = static_cast<float>(std::tanh(s * k * 1.1) / std::tanh(1.1));
+        s = static_cast<float>(gain * std::tanh(s * k));
     }
 }
 
@@ -189,7 +193,7 @@ Pcm tune() {
         pcm.samples[i - loopFrames * 2] += pcm.samples[i];
     }
     pcm.samples.resize(loopFrames * 2);
-    normalise(pcm, 0.8);
+    normalise(pcm, kMusicPeak);
     return pcm;
 }
 
@@ -207,7 +211,7 @@ Pcm click(bool main) {
             return (std::sin(kTau * 1250 * t) + 0.4 * std::sin(kTau * 2500 * t)) * envelope(t, 0.001, 0.014);
         });
     }
-    normalise(pcm, main ? 0.85 : 0.6);
+    normalise(pcm, main ? kLoudestEffectPeak : 0.5);
     return pcm;
 }
 
@@ -228,7 +232,7 @@ Pcm chime() {
         addVoice(pcm, at, 0.2, 0.06, noise.next() * 0.8,
                  [f](double t) { return std::sin(kTau * f * t) * envelope(t, 0.001, 0.04); });
     }
-    normalise(pcm, 0.75);
+    normalise(pcm, 0.52);
     return pcm;
 }
 
