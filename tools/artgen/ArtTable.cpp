@@ -118,7 +118,7 @@ std::vector<ArtRecipe> build() {
             });
         }));
     add("btn_option_home.png", 66, 66, button(hex(0xff6fae), ui::Icon::Home, 66));
-    add("option_char_face.png", 190, 230, fixed([](cairo_t* cr) { scenes::drawOptionFace(cr, 190, 230); }));
+    add("option_char_face.png", 420, 460, fixed([](cairo_t* cr) { scenes::drawOptionFace(cr, 420, 460); }));
 
     // Studios.
     add("background_%d.jpg", kW, kH, [](cairo_t* cr, int n, int) { scenes::drawBackground(cr, n); });

@@ -244,18 +244,18 @@ void drawDressupBody(cairo_t* cr) {
     });
 }
 
-void bustPath(cairo_t* cr) {
-    smoothClosed(cr, {386, 500, 384, 430, 378, 396, 338, 378, 290, 364, 250, 345, 226, 318, 212,
-                      270, 204, 180, 200, 60,  198, -30, 626, -30, 624, 60,  620, 180, 612, 270,
-                      598, 318, 574, 345, 534, 364, 486, 378, 446, 396, 440, 430, 438, 500});
+void bustPath(cairo_t* cr, double bottom) {
+    smoothClosed(cr, {386, 500, 384, 430, 378, 396, 338,    378, 290,    364, 250, 345, 226, 318, 212,
+                      270, 204, 180, 200, 60,  198, bottom, 626, bottom, 624, 60,  620, 180, 612, 270,
+                      598, 318, 574, 345, 534, 364, 486,    378, 446,    396, 440, 430, 438, 500});
 }
 
 std::vector<PathFn> bustSilhouette() {
-    return {bustPath, face::outlinePath, face::earsPath};
+    return {[](cairo_t* cr) { bustPath(cr); }, face::outlinePath, face::earsPath};
 }
 
-void drawMakeupBust(cairo_t* cr) {
-    bustPath(cr);
+void drawMakeupBust(cairo_t* cr, double bottom) {
+    bustPath(cr, bottom);
     setLinear(cr, 200, 0, 626, 0,
               {{0, palette::kSkinShade},
                {0.3, palette::kSkin},
@@ -263,7 +263,7 @@ void drawMakeupBust(cairo_t* cr) {
                {1, palette::kSkinShade}});
     fillOutline(cr, palette::kSkinLine, 3.2);
     isolated(cr, [&] {
-        bustPath(cr);
+        bustPath(cr, bottom);
         cairo_clip(cr);
         ellipse(cr, 412, 470, 70, 34);
         setColor(cr, palette::kSkinShade, 0.85);
@@ -279,18 +279,18 @@ void drawMakeupBust(cairo_t* cr) {
     face::drawBase(cr);
 }
 
-void drawMakeupCloth(cairo_t* cr) {
+void drawMakeupCloth(cairo_t* cr, double bottom) {
     const Rgb c = hex(0xb99af0), trim = hex(0xffffff);
-    const auto clothPath = [cr] {
+    const auto clothPath = [cr, bottom] {
         smoothOpen(cr, {250, 347, 300, 336, 348, 300, 412, 280, 476, 300, 524, 336, 574, 347}, 1.0);
         cairo_line_to(cr, 600, 322);
-        cairo_curve_to(cr, 618, 250, 626, 120, 630, -30);
-        cairo_line_to(cr, 194, -30);
+        cairo_curve_to(cr, 618, 250, 626, 120, 630, bottom);
+        cairo_line_to(cr, 194, bottom);
         cairo_curve_to(cr, 198, 120, 206, 250, 224, 322);
         cairo_close_path(cr);
     };
     isolated(cr, [&] {
-        bustPath(cr);
+        bustPath(cr, bottom);
         cairo_clip(cr);
         clothPath();
         setLinear(cr, 200, 340, 620, 0, {{0, lighter(c, 0.25)}, {0.6, c}, {1, darker(c, 0.15)}});

@@ -24,10 +24,10 @@ void handPath(cairo_t* cr, bool right); // the hand (several sub-paths)
 std::vector<PathFn> silhouette();
 std::vector<PathFn> arms(); // arms and hands
 
-// Make-up close-up, head space.
-void drawMakeupBust(cairo_t* cr);
-void bustPath(cairo_t* cr); // neck, shoulders and chest
-void drawMakeupCloth(cairo_t* cr);
+// Make-up close-up, head space; the chest runs down to `bottom` (the close-up's lower edge by default).
+void drawMakeupBust(cairo_t* cr, double bottom = -30);
+void bustPath(cairo_t* cr, double bottom = -30); // neck, shoulders and chest
+void drawMakeupCloth(cairo_t* cr, double bottom = -30);
 std::vector<PathFn> bustSilhouette(); // with the face and ears
 
 // Removes everything inside the shapes (grown by `grow` units) from what is drawn so far in the

@@ -761,12 +761,25 @@ void drawMenuDoll(cairo_t* cr, int w, int h, DollPart part) {
 }
 
 void drawOptionFace(cairo_t* cr, int w, int h) {
+    // The picture is centred near the screen's left edge (design x 88) and rocks by a few degrees, so its
+    // left part always lies beyond the edge: the doll leans in from there, and her neck, shoulders and
+    // hair run out through that side only. Everywhere else the picture keeps a clear margin.
+    const double edgeX = w / 2.0 - 88;
     isolated(cr, [&] {
-        const double scale = std::min(w / 460.0, h / 560.0);
-        cairo_translate(cr, w / 2.0, h / 2.0);
-        cairo_scale(cr, scale, -scale);
+        cairo_translate(cr, edgeX + 74, h / 2.0 - 70);
+        cairo_rotate(cr, 45 * M_PI / 180);
+        cairo_scale(cr, 0.4, -0.4);
         cairo_translate(cr, -412, -600);
-        drawDefaultHead(cr);
+        hair::drawBack(cr, 1);
+        body::drawMakeupBust(cr, -330);
+        body::drawMakeupCloth(cr, -330);
+        face::drawBlush(cr, 1);
+        face::drawBrows(cr, 1);
+        face::drawEyeWhites(cr);
+        face::drawIris(cr, 1);
+        face::drawLashesOpen(cr, 1, 1);
+        face::drawLips(cr, 1);
+        hair::drawFront(cr, 1);
     });
 }
 
