@@ -426,8 +426,8 @@ void MakeUpView::openListIfHit(size_t list, bl::Vec2 at) {
 void MakeUpView::openList(size_t index) {
     const ThumbList& list = thumbLists()[index];
     if (list.mascara != 0) {
+        // Only a chosen lash records its mascara: opening a list changes nothing the doll wears.
         listOpeners_[index]->runAction(pulseForever(metrics_.fx, 0.95f));
-        look::state().WhichEyelash = list.mascara;
     }
     hueSlider_->setVisible(true);
     sidePanelLayer_->setVisible(true);
@@ -534,6 +534,10 @@ void MakeUpView::onOptionButtonCallback(bl::Ref* sender) {
     if (list != nullptr && !applyBusy_ && (list->guardPage < 0 || pageOnScreen(list->guardPage))) {
         const Category& c = category(list->category);
         int value = list->valueOf(tag);
+        if (list->mascara != 0) {
+            // The style and the shape go together, so the pair always names lashes that exist.
+            look::state().WhichEyelash = mascaraOf(sender);
+        }
         *c.item = value;
         if (list->flight == Flight::Particle) {
             MoveParticle(c.id);
@@ -550,6 +554,17 @@ void MakeUpView::onOptionButtonCallback(bl::Ref* sender) {
     // Every tap, also an ignored one, holds off the next choice.
     applyBusy_ = true;
     scheduleOnce([this](float) { ApplyEnable(); }, kChoiceSeconds, "ApplyEnable");
+}
+
+int MakeUpView::mascaraOf(const bl::Ref* lashThumb) const {
+    // The four lash lists share their tags; the button itself tells whose shape it is.
+    for (int m = 1; m <= kMascaraCount; ++m) {
+        const std::vector<bl::Button*>& list = thumbs_[lashList(m)];
+        if (std::find(list.begin(), list.end(), lashThumb) != list.end()) {
+            return m;
+        }
+    }
+    return look::state().WhichEyelash;
 }
 
 void MakeUpView::scheduleApply(CategoryId id) {

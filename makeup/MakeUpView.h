@@ -109,6 +109,7 @@ class MakeUpView : public bl::Layer {
     void showList(size_t list);
     void openListIfHit(size_t list, bl::Vec2 at);
     void pickPencilIfHit(bl::Vec2 at);
+    int mascaraOf(const bl::Ref* lashThumb) const;
     void scheduleApply(makeup::CategoryId id);
     void goToDressup();
     bool hits(const bl::Sprite* button, bl::Vec2 at) const;

@@ -2,6 +2,7 @@
 // pencils and mascaras, the flights onto the doll and their application.
 
 #include "MakeupTestRig.h"
+#include "dressup/DressupView.h"
 #include "dressup/RigTable.h"
 #include "makeup/FaceRigTable.h"
 #include "render/GLProgramState.h"
@@ -9,6 +10,7 @@
 #include "render/TextureCache.h"
 #include "screens/LevelScreen.h"
 #include "sprite/SpriteFrame.h"
+#include "sprite/SpriteFrameCache.h"
 #include "ui/ScrollView.h"
 
 #include <gtest/gtest.h>
@@ -221,10 +223,10 @@ TEST_F(MakeupChoice, APencilDoesNotCancelAThumbnailOnItsWay) {
     EXPECT_EQ(effectsOf("particle.mp3"), 2u);
 }
 
-TEST_F(MakeupChoice, MascarasPulseUntilTheNextTouchAndSetTheStyle) {
+TEST_F(MakeupChoice, MascarasPulseUntilTheNextTouchAndOpenTheirLashes) {
     turnTo(2);
     tapNamed("mascaraButtons[3]");
-    EXPECT_EQ(look::state().WhichEyelash, 4);
+    EXPECT_EQ(look::state().WhichEyelash, 1) << "nothing is chosen yet";
     EXPECT_EQ(view->currentCategory(), CategoryId::Eyelashes);
     bl::Node* mascara = find("mascaraButtons[3]");
     EXPECT_GT(mascara->numberOfRunningActions(), 0u);
@@ -234,6 +236,38 @@ TEST_F(MakeupChoice, MascarasPulseUntilTheNextTouchAndSetTheStyle) {
     tapWindow(metrics.point(384, 700)); // anywhere on the doll
     EXPECT_EQ(mascara->numberOfRunningActions(), 0u);
     EXPECT_LT(mascara->scale(), 1.0f) << "frozen mid-pulse";
+}
+
+TEST_F(MakeupChoice, TheLashPairAlwaysNamesLashesThatExistAndTheDollWears) {
+    const look::LookState& s = look::state();
+    auto expectWorn = [&](int style, int shape) {
+        EXPECT_EQ(s.WhichEyelash, style);
+        EXPECT_EQ(s.EyelashNo, shape);
+        for (const char* pattern : {"makeup_ela_%d_%d_open.png", "makeup_ela_%d_%d_close.png"}) {
+            std::string name = FaceRig::pictureName(pattern, style, shape);
+            EXPECT_NE(bl::SpriteFrameCache::instance().spriteFrameByName(name), nullptr) << name;
+        }
+        EXPECT_EQ(picture(FaceLayer::EyelashOpen),
+                  FaceRig::pictureName("makeup_ela_%d_%d_open.png", style, shape));
+        EXPECT_EQ(picture(FaceLayer::EyelashClose),
+                  FaceRig::pictureName("makeup_ela_%d_%d_close.png", style, shape));
+    };
+    choose(lashList(4), 8);
+    expectWorn(4, 8);
+    // Opening another mascara's list, and leaving, chooses nothing.
+    open(lashList(1));
+    wait(0.6);
+    expectWorn(4, 8);
+    enterMakeup();
+    expectWorn(4, 8);
+    DressupView* dressup = enter<DressupView>();
+    EXPECT_EQ(dressup->rig().sprite(dressup::DollLayer::EyelashOpen)->frameName(),
+              "dressup_ela_4_8_open.png");
+
+    enterMakeup();
+    wait(1.6);
+    choose(lashList(1), 2);
+    expectWorn(1, 2);
 }
 
 TEST_F(MakeupChoice, PageArrowsTurnOnePageASecondBetweenTheFirstAndTheLast) {
