@@ -4,6 +4,20 @@
 #include "FuzzSupport.h"
 #include "base/PropertyList.h"
 
+namespace {
+
+// Reads every value every way the engine reads them.
+void readAll(const bl::PlistValue& value) {
+    (void)value.asDouble();
+    (void)value.asInt();
+    (void)value.asBool();
+    for (const bl::PlistValue& item : value.items()) {
+        readAll(item);
+    }
+}
+
+} // namespace
+
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz::quietLog();
     return 0;
@@ -15,6 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!value) {
         return 0;
     }
+    readAll(*value);
     const std::string written = bl::PropertyList::write(*value);
     std::optional<bl::PlistValue> again = bl::PropertyList::parse(written.data(), written.size(), "written");
     FUZZ_CHECK(again);

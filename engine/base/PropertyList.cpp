@@ -5,6 +5,8 @@
 
 #include <cctype>
 #include <charconv>
+#include <climits>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <pugixml.hpp>
@@ -69,7 +71,18 @@ double PlistValue::asDouble() const {
 }
 
 int64_t PlistValue::asInt() const {
-    return type_ == Type::Real ? static_cast<int64_t>(real_) : integer_;
+    if (type_ != Type::Real) {
+        return integer_;
+    }
+    // Converting a real outside the integer range (or NaN) is undefined, so those saturate.
+    constexpr double kLimit = 9223372036854775808.0; // 2^63
+    if (std::isnan(real_)) {
+        return 0;
+    }
+    if (real_ >= kLimit) {
+        return INT64_MAX;
+    }
+    return real_ < -kLimit ? INT64_MIN : static_cast<int64_t>(real_);
 }
 
 bool PlistValue::asBool() const {

@@ -33,7 +33,7 @@ class PlistValue {
 
     /// The number as a double (integers convert, booleans give 0 or 1, others 0).
     double asDouble() const;
-    /// The number as an integer (reals truncate).
+    /// The number as an integer (reals truncate, saturating outside the int64 range; NaN gives 0).
     int64_t asInt() const;
     /// The boolean (numbers: non-zero is true).
     bool asBool() const;

@@ -37,8 +37,10 @@ ParticleConfig readConfig(const PlistValue& d) {
     ParticleConfig c;
     c.texture = d.text("texture");
     c.duration = real(d, "duration", c.duration);
+    // Clamped before the conversion: a real past the int range (or NaN) would not convert.
+    const double maxParticles = d.number("maxParticles", c.maxParticles);
     c.maxParticles =
-        std::clamp(static_cast<int>(d.number("maxParticles", c.maxParticles)), 0, kMaxParticlesCap);
+        maxParticles > 0 ? static_cast<int>(std::min(maxParticles, double(kMaxParticlesCap))) : 0;
     c.emissionRate = real(d, "emissionRate", c.emissionRate);
     c.life = real(d, "life", c.life);
     c.lifeVariance = real(d, "lifeVariance", 0);
@@ -75,8 +77,10 @@ uint32_t nextSystemSeed() {
     return Random::kDefaultSeed + 0x9e3779b9u * ++systems;
 }
 
+// NaN (from a file's "nan" or a colour change over a vanishing life) counts as 0: a NaN colour
+// turned into a byte is undefined.
 float clamp01(float v) {
-    return std::clamp(v, 0.0f, 1.0f);
+    return v > 0 ? std::min(v, 1.0f) : 0.0f;
 }
 
 } // namespace

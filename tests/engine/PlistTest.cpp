@@ -72,6 +72,17 @@ TEST(Plist, MalformedInputLogsAnErrorWithTheFileNameAndGivesNothing) {
     }
 }
 
+TEST(Plist, RealsPastTheIntegerRangeSaturateAsIntegers) {
+    auto root = parseText("<plist><array><real>1e300</real><real>-1e300</real><real>nan</real>"
+                          "<real>-2.9</real></array></plist>");
+    ASSERT_TRUE(root);
+    ASSERT_EQ(root->size(), 4u);
+    EXPECT_EQ(root->items()[0].asInt(), INT64_MAX);
+    EXPECT_EQ(root->items()[1].asInt(), INT64_MIN);
+    EXPECT_EQ(root->items()[2].asInt(), 0);
+    EXPECT_EQ(root->items()[3].asInt(), -2);
+}
+
 TEST(Plist, NestingPastTheLimitIsRefusedInsteadOfOverflowingTheStack) {
     const auto nested = [](size_t levels) {
         std::string xml = "<plist>";
