@@ -48,4 +48,11 @@ inline void writeFile(const std::filesystem::path& file, const uint8_t* data, si
         .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
 }
 
+/// Writes the input to a file of that name in the scratch folder; its path.
+inline std::string inputFile(const std::string& name, const uint8_t* data, size_t size) {
+    const std::filesystem::path file = scratchFolder() / name;
+    writeFile(file, data, size);
+    return file.string();
+}
+
 } // namespace fuzz

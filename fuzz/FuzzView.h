@@ -13,8 +13,10 @@
 
 namespace fuzz {
 
-/// Makes the headless view current and puts the build's art folder on the search paths.
-inline void startHeadlessEngine() {
+/// Quiets the log, makes the headless view current and puts the build's art folder on the search
+/// paths; 0, as LLVMFuzzerInitialize returns.
+inline int startHeadlessEngine() {
+    quietLog();
     bl::GLView* view = bl::GLView::createHeadless(bl::Director::kDefaultWinSize, bl::GLContextAttrs{});
     if (!view) {
         std::fprintf(stderr, "no headless GL view\n");
@@ -23,6 +25,7 @@ inline void startHeadlessEngine() {
     bl::GLView::setCurrent(view);
     view->makeCurrent();
     bl::FileUtils::instance().setSearchPaths({BRISOLANE_FUZZ_ART "/"});
+    return 0;
 }
 
 /// Draws one frame of a tree into the headless view.

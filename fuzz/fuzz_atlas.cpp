@@ -38,14 +38,11 @@ void checkFrames(const uint8_t* data, size_t size) {
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    fuzz::quietLog();
-    fuzz::startHeadlessEngine();
-    return 0;
+    return fuzz::startHeadlessEngine();
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const std::string file = (fuzz::scratchFolder() / "input.plist").string();
-    fuzz::writeFile(file, data, size);
+    const std::string file = fuzz::inputFile("input.plist", data, size);
     bl::SpriteFrameCache& cache = bl::SpriteFrameCache::instance();
     cache.addSpriteFramesWithFile(file);
     checkFrames(data, size);

@@ -6,14 +6,11 @@
 #include "particles/ParticleSystem.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    fuzz::quietLog();
-    fuzz::startHeadlessEngine();
-    return 0;
+    return fuzz::startHeadlessEngine();
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const std::string file = (fuzz::scratchFolder() / "input.plist").string();
-    fuzz::writeFile(file, data, size);
+    const std::string file = fuzz::inputFile("input.plist", data, size);
     bl::ParticleSystem* system = bl::ParticleSystem::create(file);
     FUZZ_CHECK(system);
     system->setPosition(384, 512);
