@@ -42,6 +42,9 @@ struct Entry {
     IndexRange first{};          // values of the first %d
     IndexRange second{};         // values of the second %d
     bool outsideArchive = false; // shipped beside the resource archive (shown before extraction)
+    // A doll layer's pictures: the layer shows one at a time, and a studio is built with the first (then
+    // the one the look picks), not with all of them.
+    bool oneAtATime = false;
 };
 
 inline constexpr std::string_view kDressupAtlas = "DressupFashion.plist";
@@ -62,6 +65,11 @@ constexpr Entry file(std::string_view name, Area area) {
 }
 constexpr Entry files(std::string_view pattern, Area area, int lo, int hi, uint32_t only = 0) {
     return {pattern, Kind::Picture, area, {}, {lo, hi, only}};
+}
+constexpr Entry layerFiles(std::string_view pattern, Area area, int lo, int hi, uint32_t only = 0) {
+    Entry entry = files(pattern, area, lo, hi, only);
+    entry.oneAtATime = true;
+    return entry;
 }
 constexpr Entry frame(std::string_view atlas, std::string_view name, Area area) {
     return {name, Kind::AtlasFrame, area, atlas};
@@ -108,7 +116,7 @@ inline constexpr Entry kEntries[] = {
     detail::file("option_char_face.png", Area::Shell),
 
     // Shared by both studios.
-    detail::files("background_%d.jpg", Area::Studio, 1, 10),
+    detail::layerFiles("background_%d.jpg", Area::Studio, 1, 10),
     detail::file("option_panel_bottom.png", Area::Studio),
     detail::file("side_panel.png", Area::Studio),
     detail::file("btn_game_next_normal.png", Area::Studio),
@@ -130,8 +138,8 @@ inline constexpr Entry kEntries[] = {
     detail::file("default_makeup_char.png", Area::Makeup),
     detail::file("default_makeup_cloth.png", Area::Makeup),
     detail::file("default_makeup_eyes.png", Area::Makeup),
-    detail::files("makeup_hairstyle_%d.png", Area::Makeup, 1, 15),
-    detail::files("makeup_hairstyle_%d_back.png", Area::Makeup, 1, 15, kMakeupHairBackStyles),
+    detail::layerFiles("makeup_hairstyle_%d.png", Area::Makeup, 1, 15),
+    detail::layerFiles("makeup_hairstyle_%d_back.png", Area::Makeup, 1, 15, kMakeupHairBackStyles),
     // Hit regions and tools.
     detail::file("dummyGlow.png", Area::Makeup),
     detail::file("dummyCheekGlow.png", Area::Makeup),
@@ -184,9 +192,9 @@ inline constexpr Entry kEntries[] = {
     // Dress-up studio: full-window rig pictures.
     detail::file("default_dressup_char.png", Area::Dressup),
     detail::file("default_dressup_eyes.png", Area::Dressup),
-    detail::files("dress_%d.png", Area::Dressup, 1, 10),
+    detail::layerFiles("dress_%d.png", Area::Dressup, 1, 10),
     detail::file("dress_10_front.png", Area::Dressup),
-    detail::files("top_%d_fornt.png", Area::Dressup, 1, 20),
+    detail::layerFiles("top_%d_fornt.png", Area::Dressup, 1, 20),
     // Everything else of the rig.
     detail::atlas(kDressupAtlas, Area::Dressup),
     detail::frames(kDressupAtlas, "dressup_hairstyle_%d.png", Area::Dressup, 1, 15),

@@ -20,7 +20,9 @@
 #include "look/LookState.h"
 #include "platform/FileUtils.h"
 #include "render/GLView.h"
+#include "render/Image.h"
 #include "render/Renderer.h"
+#include "render/TextureCache.h"
 #include "screens/LevelScreen.h"
 #include "screens/MainScreen.h"
 #include "screens/ScreenRegistry.h"
@@ -28,6 +30,8 @@
 #include "ui/Slider.h"
 
 #include <GLES2/gl2.h>
+#include <algorithm>
+#include <atomic>
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cmath>
@@ -36,7 +40,9 @@
 #include <fstream>
 #include <malloc.h>
 #include <map>
+#include <optional>
 #include <string>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -223,6 +229,191 @@ void BM_Build(benchmark::State& state, const ScreenCase& screen) {
     state.counters["factory_ms"] = factorySeconds * 1000 / static_cast<double>(state.iterations());
 }
 
+// --- Entering a studio from the mode selection: the hitch, cold and warm, beside the decode floor.
+
+constexpr double kMakeupChoice[2] = {317.516, 352.407}; // mode selection: the make-up studio
+constexpr double kEntryFrameLimitMs = 50;               // no entry frame may take longer
+constexpr double kEntryBudget = 1.3;                    // the hitch over the decode floor
+constexpr const char* kColdEntryOption = "--cold-entry";
+
+struct EntryFrames {
+    double hitchMs = 0; // the longest frame from the tap to the studio at rest
+    int slowFrames = 0; // frames over kEntryFrameLimitMs
+};
+
+const double* studioChoice(const std::string& studio) {
+    return studio == "MakeUpView" ? kMakeupChoice : kDressupChoice;
+}
+
+/// From the mode selection: taps the studio's button and times every frame (the tap's own two as well)
+/// until the studio runs with no fade left; nothing when it did not come up.
+std::optional<EntryFrames> enterStudio(const std::string& studio) {
+    EntryFrames frames;
+    auto timed = [&](auto&& step) {
+        Clock::time_point start = Clock::now();
+        step();
+        glFinish();
+        const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+        frames.hitchMs = std::max(frames.hitchMs, ms);
+        frames.slowFrames += ms > kEntryFrameLimitMs ? 1 : 0;
+    };
+    const double* choice = studioChoice(studio);
+    const bl::Vec2 at =
+        WindowMetrics::forSize(bl::Director::instance().winSize()).point(choice[0], choice[1]);
+    bl::EventDispatcher& input = bl::Director::instance().eventDispatcher();
+    timed([&] {
+        input.dispatchTouchBegan(1, at);
+        shelltest::frame();
+    });
+    timed([&] {
+        input.dispatchTouchEnded(1, at);
+        shelltest::frame();
+    });
+    const auto limit = static_cast<int>(kScreenTimeout * 60);
+    for (int i = 0; i < limit; ++i) {
+        if (shelltest::runningScreen() == studio && !bl::Director::instance().isFading()) {
+            return frames;
+        }
+        timed(shelltest::frame);
+    }
+    return std::nullopt;
+}
+
+/// A fresh mode selection at rest.
+void restAtModeSelection() {
+    bl::Director::instance().runWithScene(LevelScreen::createScene());
+    play(1);
+}
+
+// Warm: the process has entered the studio before.
+void BM_Entry(benchmark::State& state, const ScreenCase& screen) {
+    if (!showScreen(state, screenNamed("LevelScreen")) || !enterStudio(screen.name)) {
+        state.SkipWithError((screen.name + " did not come up").c_str());
+        return;
+    }
+    double worst = 0;
+    int slow = 0;
+    for (auto _ : state) {
+        restAtModeSelection();
+        std::optional<EntryFrames> frames = enterStudio(screen.name);
+        if (!frames) {
+            state.SkipWithError((screen.name + " did not come up").c_str());
+            return;
+        }
+        state.SetIterationTime(frames->hitchMs / 1000);
+        worst = std::max(worst, frames->hitchMs);
+        slow += frames->slowFrames;
+    }
+    state.counters["worst_ms"] = worst;
+    state.counters["slow_frames"] = slow;
+}
+
+/// The program's own path, for starting it again.
+std::string selfPath() {
+    std::error_code error;
+    return std::filesystem::read_symlink("/proc/self/exe", error).string();
+}
+
+/// In a process of its own: the first entry into the studio, printed as "cold-entry <ms> <slow frames>".
+int runColdEntry(const std::string& studio) {
+    shelltest::startHeadlessGame(host);
+    bl::FileUtils::instance().setWritableFolder(scratchFolder());
+    restAtModeSelection();
+    std::optional<EntryFrames> frames = enterStudio(studio);
+    shelltest::stopGame();
+    if (!frames) {
+        return 1;
+    }
+    std::printf("cold-entry %.3f %d\n", frames->hitchMs, frames->slowFrames);
+    return 0;
+}
+
+// Cold: each entry is the first of a new process (this program started again).
+void BM_EntryCold(benchmark::State& state, const ScreenCase& screen) {
+    const std::string command = selfPath() + " " + kColdEntryOption + " " + screen.name + " 2>/dev/null";
+    double worst = 0;
+    int slow = 0;
+    for (auto _ : state) {
+        FILE* child = popen(command.c_str(), "r");
+        double ms = -1;
+        int slowFrames = 0;
+        char line[256];
+        while (child && std::fgets(line, sizeof line, child)) {
+            std::sscanf(line, "cold-entry %lf %d", &ms, &slowFrames);
+        }
+        if (!child || pclose(child) != 0 || ms < 0) {
+            state.SkipWithError(("no cold entry into " + screen.name).c_str());
+            return;
+        }
+        state.SetIterationTime(ms / 1000);
+        worst = std::max(worst, ms);
+        slow += slowFrames;
+    }
+    state.counters["worst_ms"] = worst;
+    state.counters["slow_frames"] = slow;
+}
+
+/// Reads, decodes and premultiplies every file on that many threads, the largest files first.
+void decodeAll(const std::vector<std::string>& files, unsigned threads) {
+    std::atomic<size_t> next{0};
+    auto work = [&] {
+        for (size_t i; (i = next++) < files.size();) {
+            std::optional<bl::Image> image = bl::Image::load(files[i]);
+            if (image) {
+                image->premultiply();
+            }
+            benchmark::DoNotOptimize(image);
+        }
+    };
+    std::vector<std::thread> helpers;
+    for (unsigned t = 1; t < threads; ++t) {
+        helpers.emplace_back(work);
+    }
+    work();
+    for (std::thread& helper : helpers) {
+        helper.join();
+    }
+}
+
+// The floor of an entry: every picture the studio's build loads, decoded on all cores.
+void BM_EntryFloor(benchmark::State& state, const ScreenCase& screen) {
+    shelltest::startHeadlessGame(host);
+    restAtModeSelection();
+    bl::RefPtr<bl::Scene> studio(screen.make()); // its build empties the cache, then loads its own
+    std::vector<std::string> files = bl::TextureCache::instance().cachedFiles();
+    auto size = [](const std::string& file) {
+        std::error_code error;
+        return std::filesystem::file_size(file, error);
+    };
+    std::sort(files.begin(), files.end(), [&](const auto& a, const auto& b) { return size(a) > size(b); });
+    const unsigned threads = std::max(1u, std::thread::hardware_concurrency());
+    for (auto _ : state) {
+        decodeAll(files, threads);
+    }
+    state.counters["pictures"] = static_cast<double>(files.size());
+    state.counters["threads"] = threads;
+}
+
+void registerEntryBenchmarks() {
+    for (const ScreenCase& screen : screens) {
+        if (screen.name != "DressupView" && screen.name != "MakeUpView") {
+            continue;
+        }
+        benchmark::RegisterBenchmark(("BM_EntryFloor/" + screen.name).c_str(), BM_EntryFloor, screen)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime()
+            ->MinTime(1.0);
+        benchmark::RegisterBenchmark(("BM_EntryCold/" + screen.name).c_str(), BM_EntryCold, screen)
+            ->Unit(benchmark::kMillisecond)
+            ->UseManualTime()
+            ->Iterations(3);
+        benchmark::RegisterBenchmark(("BM_Entry/" + screen.name).c_str(), BM_Entry, screen)
+            ->Unit(benchmark::kMillisecond)
+            ->UseManualTime()
+            ->Iterations(8);
+    }
+}
+
 // A dress-up save: render-to-texture of the window, JPEG encode and file write on the worker, until
 // the completion callback hands the picture to the gallery. The studio keeps drawing meanwhile.
 void BM_Snapshot(benchmark::State& state) {
@@ -383,6 +574,27 @@ template <class... Args> std::string formatted(const char* format, Args... args)
     return text;
 }
 
+/// One line per studio: its entry hitch, cold and warm, against the floor of decoding its pictures on all
+/// cores.
+void printEntrySummary(const SummaryReporter& reporter) {
+    for (const ScreenCase& screen : screens) {
+        const auto* floor = reporter.find("BM_EntryFloor/" + screen.name);
+        const auto* cold = reporter.find("BM_EntryCold/" + screen.name);
+        const auto* warm = reporter.find("BM_Entry/" + screen.name);
+        if (!floor || !cold || !warm) {
+            continue;
+        }
+        const double worst = std::max(cold->counters.at("worst_ms"), warm->counters.at("worst_ms"));
+        const double slow = cold->counters.at("slow_frames") + warm->counters.at("slow_frames");
+        std::printf(
+            "entry %s: hitch cold %.1f ms, warm %.1f ms; floor %.1f ms to decode its %.0f pictures on %.0f "
+            "cores: %.2fx cold, %.2fx warm (budget %.1fx); worst frame %.1f ms, %.0f over %.0f ms\n",
+            screen.name.c_str(), cold->ms, warm->ms, floor->ms, floor->counters.at("pictures"),
+            floor->counters.at("threads"), cold->ms / floor->ms, warm->ms / floor->ms, kEntryBudget, worst,
+            slow, kEntryFrameLimitMs);
+    }
+}
+
 void printSummary(const SummaryReporter& reporter) {
     for (const ScreenCase& screen : screens) {
         if (const auto* alternating = reporter.find("BM_Alternating/" + screen.name)) {
@@ -485,6 +697,7 @@ void registerBenchmarks() {
             ->UseRealTime()
             ->MinTime(2.0);
     }
+    registerEntryBenchmarks();
     benchmark::RegisterBenchmark("BM_Snapshot", BM_Snapshot)
         ->Unit(benchmark::kMillisecond)
         ->UseManualTime()
@@ -504,11 +717,15 @@ int main(int argc, char** argv) {
         return 1;
     }
     view->renderer().installFrameDrawer();
+    if (argc == 3 && std::string(argv[1]) == kColdEntryOption) {
+        return runColdEntry(argv[2]);
+    }
     registerBenchmarks();
     benchmark::Initialize(&argc, argv);
     SummaryReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     printSummary(reporter);
+    printEntrySummary(reporter);
     benchmark::Shutdown();
     shelltest::stopGame();
     std::error_code ignored;

@@ -18,6 +18,7 @@
 #include "sprite/AnimationCache.h"
 #include "sprite/Sprite.h"
 #include "sprite/SpriteFrameCache.h"
+#include "studio/EntryPictures.h"
 #include "studio/HandHint.h"
 #include "studio/PendingApply.h"
 #include "studio/Thumbnails.h"
@@ -507,6 +508,12 @@ void MakeUpView::turnPage(int step) {
     toolPage(leaving)->runAction(
         bl::MoveTo::create(kPageSlideSeconds, {(next ? -kAwayX : kAwayX) * metrics_.fx, 0}));
     toolPage(coming)->runAction(bl::EaseBackInOut::create(bl::MoveTo::create(kPageSlideSeconds, {0, 0})));
+    // The last page leads into the dress-up studio: its pictures are decoded while this page slides in.
+    if (coming == kLastPage) {
+        studio::preloadEntryPictures(assets::Area::Dressup);
+    } else if (leaving == kLastPage) {
+        bl::TextureCache::instance().dropPreloadedImages();
+    }
 }
 
 void MakeUpView::goToDressup() {

@@ -14,6 +14,7 @@
 #include "screens/ScreenRegistry.h"
 #include "sprite/AnimationCache.h"
 #include "sprite/Sprite.h"
+#include "studio/EntryPictures.h"
 
 bl::Scene* LevelScreen::createScene() {
     return screenkit::createScreenScene<LevelScreen>();
@@ -101,10 +102,10 @@ bool LevelScreen::onTouchBegan(bl::Touch* touch) {
         pressHome();
     }
     if (dressupButton->boundingBox().containsPoint(at)) {
-        chooseStudio(dressupButton, dressupChosen);
+        chooseStudio(dressupButton, dressupChosen, assets::Area::Dressup);
     }
     if (makeupButton->boundingBox().containsPoint(at)) {
-        chooseStudio(makeupButton, makeupChosen);
+        chooseStudio(makeupButton, makeupChosen, assets::Area::Makeup);
     }
     return true;
 }
@@ -120,12 +121,14 @@ void LevelScreen::pressHome() {
     }
 }
 
-void LevelScreen::chooseStudio(bl::Sprite* button, bool& chosen) {
+void LevelScreen::chooseStudio(bl::Sprite* button, bool& chosen, assets::Area area) {
     bl::Director::instance().eventDispatcher().removeAllEventListeners();
     screenkit::playEffect("btn_click.mp3");
     screenkit::pressPulse(button, m_.fx, 0.9f, 0.5f);
     screenkit::addParticles(this, "RightSel.plist", button->position(), m_.fx, m_.fy);
     chosen = true;
+    // The studio's pictures are decoded during the sparkle; its build only uploads them.
+    studio::preloadEntryPictures(area);
     scheduleOnce([this](float) { RedirectLevel(); }, kStudioDelay, "RedirectLevel");
 }
 

@@ -4,6 +4,7 @@
 // accepted tap removes all input, so one visit makes one choice.
 
 #include "app/WindowMetrics.h"
+#include "assets/Manifest.h"
 #include "core/Layer.h"
 
 namespace bl {
@@ -45,7 +46,7 @@ class LevelScreen : public bl::Layer {
 
     bool onTouchBegan(bl::Touch* touch);
     void pressHome();
-    void chooseStudio(bl::Sprite* button, bool& chosen);
+    void chooseStudio(bl::Sprite* button, bool& chosen, assets::Area area);
 
     WindowMetrics m_;
 };

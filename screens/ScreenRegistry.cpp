@@ -4,6 +4,7 @@
 #include "core/Director.h"
 #include "dressup/DressupView.h"
 #include "makeup/MakeUpView.h"
+#include "render/TextureCache.h"
 #include "screens/LevelScreen.h"
 #include "screens/MainScreen.h"
 
@@ -38,7 +39,10 @@ ScreenFactory screenFactory(const std::string& name) {
 
 bl::Scene* buildScreen(const std::string& name) {
     ScreenFactory factory = screenFactory(name);
-    return factory ? factory() : nullptr;
+    bl::Scene* scene = factory ? factory() : nullptr;
+    // Pictures decoded ahead that the build did not take were not for this screen.
+    bl::TextureCache::instance().dropPreloadedImages();
+    return scene;
 }
 
 bool enterScreen(const std::string& name, float fadeSeconds) {

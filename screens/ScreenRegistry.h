@@ -18,7 +18,8 @@ void registerScreenFactory(const std::string& name, ScreenFactory factory);
 /// The factory of a screen, or null.
 ScreenFactory screenFactory(const std::string& name);
 
-/// A new scene of the screen; null when the screen does not exist or does not build.
+/// A new scene of the screen; null when the screen does not exist or does not build. Pictures decoded
+/// ahead and not taken by the build are dropped.
 bl::Scene* buildScreen(const std::string& name);
 
 /// Replaces the running scene with a new one of the screen, through a fade of that many seconds (none for 0);

@@ -24,7 +24,10 @@ Texture2D* TextureCache::addImage(const std::string& filename) {
         return it->second.get();
     }
     // Image::load logs what went wrong; failures are not cached so a later fix is picked up.
-    std::optional<Image> image = Image::load(filename);
+    std::optional<Image> image;
+    if (!preloader_.take(key, image)) {
+        image = Image::load(filename);
+    }
     if (!image) {
         return placeholder();
     }
@@ -37,9 +40,32 @@ Texture2D* TextureCache::addImage(const std::string& filename) {
     return texture;
 }
 
+void TextureCache::preloadImages(const std::vector<std::string>& filenames) {
+    std::vector<std::string> paths;
+    for (const std::string& name : filenames) {
+        std::string full = FileUtils::instance().fullPathForFilename(name);
+        if (!full.empty() && textures_.count(full) == 0) {
+            paths.push_back(std::move(full));
+        }
+    }
+    preloader_.preload(paths);
+}
+
+void TextureCache::dropPreloadedImages() {
+    preloader_.clear();
+}
+
 Texture2D* TextureCache::textureForKey(const std::string& filename) const {
     auto it = textures_.find(keyFor(filename));
     return it == textures_.end() ? nullptr : it->second.get();
+}
+
+std::vector<std::string> TextureCache::cachedFiles() const {
+    std::vector<std::string> files;
+    for (const auto& [key, texture] : textures_) {
+        files.push_back(key);
+    }
+    return files;
 }
 
 void TextureCache::removeAllTextures() {

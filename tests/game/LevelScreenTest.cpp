@@ -4,6 +4,7 @@
 #include "screens/MainScreen.h"
 #include "screens/ScreenRegistry.h"
 #include "sprite/Sprite.h"
+#include "studio/EntryPictures.h"
 
 namespace {
 
@@ -134,13 +135,32 @@ TEST_F(ModeSelection, AMissingStudioSparklesThenStaysAndTakesTapsAgain) {
     EXPECT_EQ(runningScreen(), "DressupView");
 }
 
-TEST_F(ModeSelection, TheRealDressupStudioOpens) {
-    registerScreenFactory(kDressup, savedDressup);
-    ASSERT_NE(savedDressup, nullptr) << "the dress-up studio is part of the build";
-    start();
-    tap(kDressupButton[0], kDressupButton[1]);
-    wait(1.5);
-    EXPECT_EQ(runningScreen(), "DressupView");
+TEST_F(ModeSelection, TheRealStudiosOpenWithThePicturesDecodedDuringTheSparkle) {
+    struct Case {
+        const char* name;
+        const double* button;
+        ScreenFactory factory;
+        assets::Area area;
+    } cases[] = {
+        {kDressup, kDressupButton, savedDressup, assets::Area::Dressup},
+        {kMakeUp, kMakeupButton, savedMakeUp, assets::Area::Makeup},
+    };
+    bl::TextureCache& cache = bl::TextureCache::instance();
+    for (const Case& c : cases) {
+        ASSERT_NE(c.factory, nullptr) << c.name << " is part of the build";
+        registerScreenFactory(c.name, c.factory);
+        bl::Director::instance().reset();
+        start();
+        tap(c.button[0], c.button[1]);
+        EXPECT_GT(cache.preloadedImages(), 0u) << c.name;
+        wait(1.5);
+        EXPECT_EQ(runningScreen(), c.name);
+        EXPECT_EQ(cache.preloadedImages(), 0u) << c.name << ": nothing is left over";
+        // Every picture decoded ahead was one the build needed.
+        for (const std::string& picture : studio::entryPictures(c.area)) {
+            EXPECT_NE(cache.textureForKey(picture), nullptr) << c.name << ": " << picture;
+        }
+    }
 }
 
 TEST_F(ModeSelection, TheBackKeyDoesNothing) {

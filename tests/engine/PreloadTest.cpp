@@ -1,0 +1,130 @@
+// Pictures decoded ahead on worker threads: the same pixels as pictures loaded
+// on the spot, failures logged once, and kept or dropped by the cache's rules.
+
+#include "RenderFixture.h"
+#include "base/Log.h"
+#include "core/Scene.h"
+#include "render/ImagePreloader.h"
+#include "render/Texture2D.h"
+#include "render/TextureCache.h"
+#include "sprite/Sprite.h"
+
+#include <fstream>
+
+namespace {
+
+using namespace bl;
+
+size_t loggedCount(const std::string& fragment) {
+    size_t count = 0;
+    for (const std::string& line : Log::lines()) {
+        count += line.find(fragment) != std::string::npos ? 1 : 0;
+    }
+    return count;
+}
+
+/// A picture whose colour and alpha change across it, so that premultiplying matters everywhere.
+Image gradient(int width, int height) {
+    std::vector<uint8_t> rgba;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            rgba.insert(rgba.end(),
+                        {uint8_t(x * 7), uint8_t(255 - y * 5), uint8_t(x * y), uint8_t(x * 11 + y)});
+        }
+    }
+    return Image(width, height, std::move(rgba));
+}
+
+class Preload : public test::RenderTest {
+  protected:
+    void SetUp() override {
+        test::RenderTest::SetUp();
+        dir_ = test::freshFolder("preload");
+        png_ = dir_ + "gradient.png";
+        test::writePng(png_, gradient(23, 17));
+        jpeg_ = dir_ + "photo.jpg";
+        std::vector<uint8_t> bytes = gradient(32, 24).encode(ImageFormat::Jpeg, false);
+        std::ofstream(jpeg_, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        std::ofstream(dir_ + "corrupt.png", std::ios::binary) << "\x89PNG\r\n\x1a\n and then garbage";
+        TextureCache::instance().removeAllTextures();
+        TextureCache::instance().dropPreloadedImages();
+    }
+    void TearDown() override {
+        TextureCache::instance().dropPreloadedImages();
+        TextureCache::instance().removeAllTextures();
+        test::RenderTest::TearDown();
+    }
+    /// The pixels of a frame showing the picture file at 1:1 in the bottom left corner.
+    std::vector<uint8_t> drawn(const std::string& file) {
+        Scene* scene = Scene::create();
+        Sprite* sprite = Sprite::create(file);
+        sprite->setAnchorPoint({0, 0});
+        scene->addChild(sprite);
+        drawFrame(scene);
+        return pixels(Rect(0, 0, 32, 24));
+    }
+    std::string dir_, png_, jpeg_;
+};
+
+TEST_F(Preload, PreloadedPicturesDrawTheSamePixelsAsPicturesLoadedOnTheSpot) {
+    TextureCache& cache = TextureCache::instance();
+    for (const std::string& file : {png_, jpeg_}) {
+        std::vector<uint8_t> loaded = drawn(file);
+        cache.removeAllTextures();
+        AutoreleasePool::instance().drain();
+        cache.preloadImages({file});
+        EXPECT_EQ(cache.preloadedImages(), 1u);
+        cache.removeAllTextures(); // decoded for the next screen, not a texture yet
+        EXPECT_EQ(cache.preloadedImages(), 1u);
+        EXPECT_EQ(drawn(file), loaded) << file;
+        EXPECT_EQ(cache.preloadedImages(), 0u) << "taken by the load";
+        cache.removeAllTextures();
+    }
+}
+
+TEST_F(Preload, TakingWaitsForThePictureAndGivesItOnce) {
+    ImagePreloader preloader(1);
+    std::vector<std::string> files;
+    for (int i = 0; i < 6; ++i) {
+        files.push_back(dir_ + "copy" + std::to_string(i) + ".png");
+        test::writePng(files.back(), gradient(40 + i, 30));
+    }
+    preloader.preload(files);
+    preloader.preload(files); // already on their way
+    EXPECT_EQ(preloader.pending(), files.size());
+    // Whether a worker is done, busy or not started yet, each file comes out whole.
+    for (const std::string& file : files) {
+        std::optional<Image> image;
+        ASSERT_TRUE(preloader.take(file, image)) << file;
+        std::optional<Image> expected = Image::load(file);
+        ASSERT_TRUE(image && expected);
+        expected->premultiply();
+        EXPECT_TRUE(image->premultiplied());
+        EXPECT_EQ(image->pixels(), expected->pixels()) << file;
+        EXPECT_FALSE(preloader.take(file, image)) << "given once";
+    }
+    EXPECT_EQ(preloader.pending(), 0u);
+}
+
+TEST_F(Preload, AFailedPictureIsLoggedOnceAndGivesThePlaceholder) {
+    Log::clear();
+    TextureCache& cache = TextureCache::instance();
+    cache.preloadImages({dir_ + "corrupt.png", "no_such_picture.png"});
+    EXPECT_EQ(cache.preloadedImages(), 1u) << "a missing file is not queued";
+    EXPECT_TRUE(cache.addImage(dir_ + "corrupt.png")->isPlaceholder());
+    EXPECT_EQ(loggedCount("cannot load " + dir_ + "corrupt.png"), 1u);
+}
+
+TEST_F(Preload, DroppedAndCachedPicturesAreNotKept) {
+    TextureCache& cache = TextureCache::instance();
+    RefPtr<Texture2D> cached = cache.addImage(png_);
+    cache.preloadImages({png_, jpeg_});
+    EXPECT_EQ(cache.preloadedImages(), 1u) << "a cached picture is not decoded again";
+    cache.dropPreloadedImages();
+    EXPECT_EQ(cache.preloadedImages(), 0u);
+    EXPECT_EQ(cache.addImage(png_), cached.get());
+    EXPECT_FALSE(cache.addImage(jpeg_)->isPlaceholder()) << "loaded on the spot after the drop";
+}
+
+} // namespace
