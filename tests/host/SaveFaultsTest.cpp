@@ -8,7 +8,10 @@
 #include "platform/FileUtils.h"
 #include "platform/MessageBox.h"
 
+#include <csignal>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 using host::DataFolders;
 using host::DesktopServices;
@@ -26,7 +29,26 @@ class SaveFaults : public ::testing::Test {
         bl::Director::instance().reset();
         bl::MessageBox::clearHistory();
     }
-    void TearDown() override { bl::Director::instance().reset(); }
+    void TearDown() override {
+        if (limited_) {
+            setrlimit(RLIMIT_FSIZE, &savedLimit_);
+        }
+        bl::Director::instance().reset();
+    }
+
+    // Fills the small disk; where none could be mounted, a file size limit makes writes fail alike.
+    void fill(const SmallDisk& disk) {
+        if (disk.mounted()) {
+            disk.fill();
+            return;
+        }
+        ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &savedLimit_), 0);
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit small = savedLimit_;
+        small.rlim_cur = 4096;
+        limited_ = setrlimit(RLIMIT_FSIZE, &small) == 0;
+        ASSERT_TRUE(limited_);
+    }
 
     // One save of the snapshot through the host, and the alert it ends in.
     bl::MessageBoxEntry save() {
@@ -49,18 +71,17 @@ class SaveFaults : public ::testing::Test {
 
     TestFolder folder;
     DataFolders folders = DataFolders::under(folder.path() / "data");
+    rlimit savedLimit_{};
+    bool limited_ = false;
 };
 
 } // namespace
 
 TEST_F(SaveFaults, AFullDiskFailsAndKeepsTheEarlierPictures) {
     SmallDisk disk(folder / "data", 256 * 1024);
-    if (!disk.mounted()) {
-        GTEST_SKIP() << disk.why();
-    }
     writeFile(folders.writable / "my_image.jpg", kJpeg + "new");
     keepEarlierPicture();
-    disk.fill();
+    fill(disk);
 
     EXPECT_EQ(save(), kFailed);
     expectOnlyTheEarlierPicture();
@@ -68,12 +89,9 @@ TEST_F(SaveFaults, AFullDiskFailsAndKeepsTheEarlierPictures) {
 
 TEST_F(SaveFaults, ADataFolderFilledBetweenTwoSavesFailsTheSecond) {
     SmallDisk disk(folder / "data", 256 * 1024);
-    if (!disk.mounted()) {
-        GTEST_SKIP() << disk.why();
-    }
     writeFile(folders.writable / "my_image.jpg", kJpeg + "first");
     EXPECT_EQ(save(), kSaved);
-    disk.fill();
+    fill(disk);
     // The engine's own write of the next snapshot fails too and keeps the first one whole.
     EXPECT_FALSE(bl::FileUtils::writeFileAtomically((folders.writable / "my_image.jpg").string(),
                                                     kJpeg.data(), kJpeg.size()));
@@ -85,16 +103,24 @@ TEST_F(SaveFaults, ADataFolderFilledBetweenTwoSavesFailsTheSecond) {
 }
 
 TEST_F(SaveFaults, AReadOnlyGalleryFailsAndKeepsTheEarlierPictures) {
+    namespace fs = std::filesystem;
     SmallDisk disk(folders.gallery, 256 * 1024);
-    if (!disk.mounted()) {
-        GTEST_SKIP() << disk.why();
-    }
     writeFile(folders.writable / "my_image.jpg", kJpeg + "new");
     keepEarlierPicture();
-    ASSERT_TRUE(disk.makeReadOnly());
+    // A read-only mount stops root too; without one, folder permissions do for anyone else.
+    if (disk.mounted()) {
+        ASSERT_TRUE(disk.makeReadOnly());
+    } else if (::geteuid() != 0) {
+        fs::permissions(folders.gallery, fs::perms::owner_write, fs::perm_options::remove);
+    } else {
+        GTEST_SKIP() << disk.why();
+    }
 
     EXPECT_EQ(save(), kFailed);
     expectOnlyTheEarlierPicture();
+    if (!disk.mounted()) {
+        fs::permissions(folders.gallery, fs::perms::owner_write, fs::perm_options::add);
+    }
 }
 
 TEST_F(SaveFaults, AGalleryThatIsAFileOrADanglingLinkFailsAndStaysAsItWas) {

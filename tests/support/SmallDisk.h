@@ -1,7 +1,7 @@
 #pragma once
 // A small tmpfs mounted over a folder for one test: a disk that fills up, or
 // one made read-only. Mounting needs root on a machine that allows it; when it
-// cannot, why() says so and the test skips.
+// cannot, why() says so (the test skips or falls back on another way).
 
 #include <cerrno>
 #include <cstring>
