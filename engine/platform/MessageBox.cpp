@@ -2,9 +2,7 @@
 
 #include "base/Log.h"
 
-#include <SDL.h>
 #include <mutex>
-#include <thread>
 
 namespace bl {
 
@@ -50,18 +48,6 @@ void MessageBox::clearHistory() {
 void MessageBox::setPresenter(Presenter presenter) {
     std::lock_guard lock(registry().mutex);
     registry().presenter = std::move(presenter);
-}
-
-MessageBox::Presenter MessageBox::nativeDialog() {
-    return [](const std::string& title, const std::string& text) {
-        // The system dialog waits for the player; its own thread keeps the frame loop going meanwhile.
-        std::thread([title, text] {
-            if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, title.c_str(), text.c_str(), nullptr) !=
-                0) {
-                logf(LogLevel::Error, "message box: cannot show the dialog: %s", SDL_GetError());
-            }
-        }).detach();
-    };
 }
 
 } // namespace bl

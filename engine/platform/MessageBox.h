@@ -1,7 +1,7 @@
 #pragma once
 // The native message box. Every message is recorded and logged; a presenter
-// set by the window host shows it as a real dialog without holding up the
-// frame loop. Headless runs set no presenter.
+// set by the window host shows it as a real dialog of its window without
+// holding up the frame loop. Headless runs set no presenter.
 
 #include <functional>
 #include <string>
@@ -28,8 +28,6 @@ class MessageBox {
     static void clearHistory();
     /// Sets who shows messages on screen; an empty presenter shows nothing.
     static void setPresenter(Presenter presenter);
-    /// A presenter that opens the system's dialog on a thread of its own, so the game keeps running.
-    static Presenter nativeDialog();
 };
 
 } // namespace bl

@@ -6,6 +6,7 @@
 #include "base/Math.h"
 #include "base/Ref.h"
 #include "platform/GLContextAttrs.h"
+#include "render/Letterbox.h"
 
 #include <cstdint>
 #include <memory>
@@ -18,7 +19,8 @@ class Renderer;
 
 class GLView : public Ref {
   public:
-    /// A window of the given size (scaled down to fit the screen) with a GLES2 context; null on failure.
+    /// A resizable window with a GLES2 context in which the game draws at the given size, shown letterboxed
+    /// (at start scaled down to fit the screen's usable area); null on failure.
     static GLView* createWindow(const std::string& title, Size size, const GLContextAttrs& attrs);
     /// A headless context of the given size (EGL surfaceless or pbuffer on Mesa); null on failure.
     /// It draws into a pbuffer, or into an offscreen framebuffer when the driver has no pbuffer or
@@ -40,9 +42,9 @@ class GLView : public Ref {
 
     /// Makes the view's GL context current on this thread.
     void makeCurrent();
-    /// Shows the drawn frame (a no-op headless).
+    /// Shows the drawn frame, letterboxed in a window (a no-op headless).
     void swapBuffers();
-    /// The drawable size in pixels.
+    /// The size the game draws at, in pixels (a window shows it scaled to its own size).
     Size frameSize() const;
     /// True for a view without a window.
     bool isHeadless() const;
@@ -50,6 +52,12 @@ class GLView : public Ref {
     uint32_t windowId() const;
     /// Waits for vertical sync on swap (windows only).
     void setVSync(bool on);
+    /// Switches a window between full screen and its own size; the game stays letterboxed (windows only).
+    void toggleFullScreen();
+    /// The game pixel (origin bottom left) under a point of the window (origin top left, window points).
+    ContentPoint pixelAtWindowPoint(Vec2 point) const;
+    /// The window's size in window points (the frame size headless).
+    Size windowSize() const;
     /// Reads a rectangle of the current frame (window pixels, origin bottom left) as RGBA rows, top row
     /// first.
     std::vector<uint8_t> readPixels(const Rect& rect) const;

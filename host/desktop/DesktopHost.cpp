@@ -28,14 +28,13 @@ bool isBackKey(SDL_Keycode key) {
     return key == SDLK_ESCAPE || key == SDLK_BACKSPACE || key == SDLK_AC_BACK;
 }
 
-// A mouse position (window points, origin top left) as a drawable pixel with the origin at the bottom left.
-bl::Vec2 mouseToPixel(GameSession& session, int x, int y) {
-    int windowWidth = 0, windowHeight = 0;
-    SDL_GetWindowSize(SDL_GetWindowFromID(session.view()->windowId()), &windowWidth, &windowHeight);
-    const bl::Size drawable = session.view()->frameSize();
-    const float sx = windowWidth > 0 ? drawable.width / float(windowWidth) : 1.0f;
-    const float sy = windowHeight > 0 ? drawable.height / float(windowHeight) : 1.0f;
-    return {float(x) * sx, float(windowHeight - y) * sy};
+// The mouse as the finger, through the letterbox: a press on a bar beside the game touches nothing; a held
+// finger that leaves the game follows along its edge. While a dialog is up, the game takes no new touch.
+void mouseTouch(GameSession& session, TouchPhase phase, int x, int y) {
+    const bl::ContentPoint at = session.view()->pixelAtWindowPoint({float(x), float(y)});
+    if (phase != TouchPhase::Began || (at.inside && !Dialogs::busy())) {
+        session.touchAtPixel(phase, at.pixel);
+    }
 }
 
 SessionConfig sessionConfig(const Options& options, const std::filesystem::path& programDir) {
@@ -87,25 +86,25 @@ bool DesktopHost::handleWindowEvents(GameSession& session) {
             break;
         case SDL_MOUSEBUTTONDOWN:
             if (event.button.button == SDL_BUTTON_LEFT) {
-                session.touchAtPixel(TouchPhase::Began,
-                                     mouseToPixel(session, event.button.x, event.button.y));
+                mouseTouch(session, TouchPhase::Began, event.button.x, event.button.y);
             }
             break;
         case SDL_MOUSEMOTION:
             if (event.motion.state & SDL_BUTTON_LMASK) {
-                session.touchAtPixel(TouchPhase::Moved,
-                                     mouseToPixel(session, event.motion.x, event.motion.y));
+                mouseTouch(session, TouchPhase::Moved, event.motion.x, event.motion.y);
             }
             break;
         case SDL_MOUSEBUTTONUP:
             if (event.button.button == SDL_BUTTON_LEFT) {
-                session.touchAtPixel(TouchPhase::Ended,
-                                     mouseToPixel(session, event.button.x, event.button.y));
+                mouseTouch(session, TouchPhase::Ended, event.button.x, event.button.y);
             }
             break;
         case SDL_KEYDOWN:
         case SDL_KEYUP:
-            if (isBackKey(event.key.keysym.sym) && !event.key.repeat) {
+            if (event.key.keysym.sym == SDLK_F11 && event.type == SDL_KEYDOWN && !event.key.repeat) {
+                session.view()->toggleFullScreen();
+            }
+            if (isBackKey(event.key.keysym.sym) && !event.key.repeat && !Dialogs::busy()) {
                 bl::Director::instance().eventDispatcher().dispatchKey(bl::KeyCode::Back,
                                                                        event.type == SDL_KEYDOWN);
             }
@@ -147,6 +146,7 @@ int DesktopHost::run(const std::function<void()>& entry) {
     if (!session.start(entry)) {
         return kCannotStart;
     }
+    Dialogs::setParentWindow(session.view()->windowId());
     if (options_.scaleRatio) {
         session.hostScale(*options_.scaleRatio);
     }

@@ -2,10 +2,12 @@
 
 #include "ResourceExtractor.h"
 #include "base/Log.h"
+#include "platform/MessageBox.h"
 #include "platform/NativeInterface.h"
 
 #include <spawn.h>
 #include <sys/wait.h>
+#include <thread>
 
 extern char** environ;
 
@@ -13,17 +15,24 @@ namespace host {
 
 namespace {
 
-// Opens a file with the system's opener (no shell involved); false when there is none.
-bool openWithSystem(const std::filesystem::path& file) {
-    const std::string program = "xdg-open";
+constexpr const char* kOpener = "xdg-open";
+
+// Starts the system's picture opener on a file (no shell involved); 0 when there is none.
+pid_t startOpener(const std::filesystem::path& file) {
+    const std::string program = kOpener;
     const std::string path = file.string();
     char* argv[] = {const_cast<char*>(program.c_str()), const_cast<char*>(path.c_str()), nullptr};
     pid_t child = 0;
-    if (posix_spawnp(&child, program.c_str(), nullptr, nullptr, argv, environ) != 0) {
-        return false;
-    }
-    int status = 0;
-    return waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return posix_spawnp(&child, program.c_str(), nullptr, nullptr, argv, environ) == 0 ? child : 0;
+}
+
+// Tells the player when sharing did not open the picture.
+void tellShareProblem(Dialogs& dialogs, const std::string& problem, const std::filesystem::path& picture) {
+    bl::logf(bl::LogLevel::Warning, "share: %s; the picture is at %s", problem.c_str(), picture.c_str());
+    dialogs.run("share", [problem, picture](Dialogs& d) {
+        d.tell("Share",
+               "The picture could not be shown: " + problem + ".\n\nIt is saved at " + picture.string());
+    });
 }
 
 void record(AnalyticsLog& log, const std::string& event, const AnalyticsLog::Fields& fields = {}) {
@@ -34,9 +43,19 @@ void record(AnalyticsLog& log, const std::string& event, const AnalyticsLog::Fie
 
 } // namespace
 
-DesktopServices::DesktopServices(DataFolders folders, std::filesystem::path packDir, bool interactive)
+DesktopServices::DesktopServices(DataFolders folders, std::filesystem::path packDir, bool interactive,
+                                 Dialogs::Shower shower)
     : folders_(std::move(folders)), packDir_(std::move(packDir)), gallery_(folders_.gallery),
-      analytics_(std::make_shared<AnalyticsLog>(folders_.analytics)), dialogs_(interactive) {}
+      analytics_(std::make_shared<AnalyticsLog>(folders_.analytics)),
+      dialogs_(interactive, std::move(shower)) {
+    if (interactive) {
+        bl::MessageBox::setPresenter(dialogs_.messagePresenter());
+    }
+}
+
+DesktopServices::~DesktopServices() {
+    bl::MessageBox::setPresenter({});
+}
 
 std::string DesktopServices::cachePath() {
     std::string path = folders_.cache.string();
@@ -89,14 +108,45 @@ void DesktopServices::saveImageToLibrary() {
     });
 }
 
+std::optional<std::string> DesktopServices::shareProblem(int waitStatus) {
+    // The opener's own failures; anything else is the viewer's end, closed by the player or not.
+    if (!WIFEXITED(waitStatus)) {
+        return std::nullopt;
+    }
+    switch (WEXITSTATUS(waitStatus)) {
+    case 3:
+        return std::string("there is no program to show pictures");
+    case 1:
+    case 2:
+    case 4:
+        return std::string("the picture viewer failed");
+    default:
+        return std::nullopt;
+    }
+}
+
 void DesktopServices::openShareActivityWithScore(int64_t) {
     const std::filesystem::path picture = snapshot();
     bl::logf(bl::LogLevel::Info, "share: the picture is at %s", picture.c_str());
     dialogs_.run("share", [picture](Dialogs& dialogs) {
-        if (dialogs.parentalGate() && !openWithSystem(picture)) {
-            bl::logf(bl::LogLevel::Warning, "share: no system picture opener; the picture is at %s",
-                     picture.c_str());
+        if (!dialogs.parentalGate()) {
+            return;
         }
+        const pid_t opener = startOpener(picture);
+        if (opener == 0) {
+            tellShareProblem(dialogs, "there is no program to show pictures", picture);
+            return;
+        }
+        // The viewer may stay open as long as the player likes: its end is awaited away from the dialogs.
+        std::thread([dialogs, picture, opener]() mutable {
+            int status = 0;
+            if (waitpid(opener, &status, 0) != opener) {
+                return;
+            }
+            if (const auto problem = shareProblem(status)) {
+                tellShareProblem(dialogs, *problem, picture);
+            }
+        }).detach();
     });
 }
 

@@ -13,6 +13,8 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
+#include <string>
 
 namespace host {
 
@@ -23,8 +25,17 @@ class DesktopServices : public HostServices {
     /// Name of the snapshot the game writes into its writable folder.
     static constexpr const char* kSnapshotName = "my_image.jpg";
 
-    /// interactive: a person is at the window, so dialogs and the picture opener may show.
-    DesktopServices(DataFolders folders, std::filesystem::path packDir, bool interactive);
+    /// interactive: a person is at the window, so dialogs (the game's messages among them) and the picture
+    /// opener may show; shower: what shows a dialog (the system's message box when empty).
+    DesktopServices(DataFolders folders, std::filesystem::path packDir, bool interactive,
+                    Dialogs::Shower shower = {});
+    ~DesktopServices() override;
+    DesktopServices(const DesktopServices&) = delete;
+    DesktopServices& operator=(const DesktopServices&) = delete;
+
+    /// What the player is told when the picture opener ended with this wait status; nothing when it showed
+    /// the picture (a viewer the player closed included).
+    static std::optional<std::string> shareProblem(int waitStatus);
 
     std::string cachePath() override;
     void unzipResources(const std::string& password) override;

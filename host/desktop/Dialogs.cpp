@@ -4,56 +4,155 @@
 
 #include <SDL.h>
 #include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
 #include <random>
 #include <thread>
 
 namespace host {
+
+namespace {
+
+// The dialogs asked for and not yet answered, for the whole program: one at a time, whoever asked.
+struct Queue {
+    std::mutex mutex;
+    std::condition_variable idle;
+    std::deque<std::function<void()>> pending;
+    bool running = false;
+    std::atomic<uint32_t> parent{0};
+};
+
+// Never destroyed: a dialog still open at exit keeps its thread, which may still reach the queue.
+Queue& queue() {
+    static Queue* instance = new Queue;
+    return *instance;
+}
+
+// Runs the queued dialogs one after another until none is left.
+void answerAll() {
+    Queue& q = queue();
+    for (;;) {
+        std::function<void()> next;
+        {
+            std::lock_guard lock(q.mutex);
+            if (q.pending.empty()) {
+                q.running = false;
+                q.idle.notify_all();
+                return;
+            }
+            next = std::move(q.pending.front());
+            q.pending.pop_front();
+        }
+        next();
+    }
+}
+
+// The system's message box, owned by the game window so that it stays over it.
+int systemDialog(const DialogRequest& request) {
+    std::vector<SDL_MessageBoxButtonData> data;
+    for (size_t i = 0; i < request.buttons.size(); ++i) {
+        data.push_back({0, int(i), request.buttons[i].c_str()});
+    }
+    SDL_Window* parent = SDL_GetWindowFromID(queue().parent.load());
+    const SDL_MessageBoxData box{SDL_MESSAGEBOX_INFORMATION,
+                                 parent,
+                                 request.title.c_str(),
+                                 request.text.c_str(),
+                                 int(data.size()),
+                                 data.data(),
+                                 nullptr};
+    int pressed = -1;
+    if (SDL_ShowMessageBox(&box, &pressed) != 0) {
+        bl::logf(bl::LogLevel::Error, "cannot show the dialog \"%s\": %s", request.title.c_str(),
+                 SDL_GetError());
+        return -1;
+    }
+    return pressed;
+}
+
+} // namespace
+
+Dialogs::Dialogs(bool interactive, Shower shower)
+    : interactive_(interactive), shower_(shower ? std::move(shower) : Shower(systemDialog)) {}
+
+void Dialogs::setParentWindow(uint32_t windowId) {
+    queue().parent.store(windowId);
+}
+
+bool Dialogs::busy() {
+    std::lock_guard lock(queue().mutex);
+    return queue().running;
+}
+
+void Dialogs::waitUntilIdle() {
+    std::unique_lock lock(queue().mutex);
+    queue().idle.wait(lock, [] { return !queue().running; });
+}
 
 void Dialogs::run(const std::string& what, std::function<void(Dialogs&)> flow) {
     if (!interactive_) {
         bl::logf(bl::LogLevel::Info, "%s: no display, no dialog shown", what.c_str());
         return;
     }
-    // Like the engine's message box: the dialog's thread lives as long as the player leaves it open.
-    std::thread([dialogs = *this, flow = std::move(flow)]() mutable { flow(dialogs); }).detach();
+    Queue& q = queue();
+    std::lock_guard lock(q.mutex);
+    q.pending.push_back([dialogs = *this, flow = std::move(flow)]() mutable { flow(dialogs); });
+    if (!q.running) {
+        q.running = true;
+        // Detached: a dialog waits for the player as long as they like, and must not hold up the exit.
+        std::thread(answerAll).detach();
+    }
+}
+
+bl::MessageBox::Presenter Dialogs::messagePresenter() {
+    return [dialogs = *this](const std::string& title, const std::string& text) mutable {
+        dialogs.run("message", [title, text](Dialogs& d) { d.tell(title, text); });
+    };
 }
 
 bool Dialogs::parentalGate() {
     std::random_device seed;
     std::mt19937 random(seed());
     std::uniform_int_distribution<int> term(12, 29);
-    const int a = term(random);
-    const int b = term(random);
-    const int answer = a + b;
-    std::vector<int> options = {answer, answer + 10, answer - 9};
-    std::shuffle(options.begin(), options.end(), random);
-    std::vector<std::string> buttons;
-    for (const int option : options) {
-        buttons.push_back(std::to_string(option));
+    for (;;) {
+        const int a = term(random);
+        const int b = term(random);
+        const int answer = a + b;
+        std::vector<int> options = {answer, answer + 10, answer - 9};
+        std::shuffle(options.begin(), options.end(), random);
+        std::vector<std::string> buttons;
+        for (const int option : options) {
+            buttons.push_back(std::to_string(option));
+        }
+        buttons.push_back("Cancel");
+        const std::string question = "This leads outside the game. Please ask a grown-up.\n\nHow much is " +
+                                     std::to_string(a) + " + " + std::to_string(b) + "?";
+        const int chosen = choose("For grown-ups", question, buttons);
+        if (chosen < 0 || chosen >= int(options.size())) {
+            bl::logf(bl::LogLevel::Info, "parental gate not passed");
+            return false;
+        }
+        if (options[size_t(chosen)] == answer) {
+            bl::logf(bl::LogLevel::Info, "parental gate passed");
+            return true;
+        }
+        bl::logf(bl::LogLevel::Info, "parental gate: a wrong answer");
+        if (choose("For grown-ups", "That is not the right answer.", {"Try again", "Cancel"}) != 0) {
+            bl::logf(bl::LogLevel::Info, "parental gate not passed");
+            return false;
+        }
     }
-    buttons.push_back("Cancel");
-    const std::string question = "This leads outside the game. Please ask a grown-up.\n\nHow much is " +
-                                 std::to_string(a) + " + " + std::to_string(b) + "?";
-    const int chosen = choose("For grown-ups", question, buttons);
-    const bool passed = chosen >= 0 && chosen < int(options.size()) && options[size_t(chosen)] == answer;
-    bl::logf(bl::LogLevel::Info, "parental gate %s", passed ? "passed" : "not passed");
-    return passed;
 }
 
 int Dialogs::choose(const std::string& title, const std::string& text,
                     const std::vector<std::string>& buttons) {
-    std::vector<SDL_MessageBoxButtonData> data;
-    for (size_t i = 0; i < buttons.size(); ++i) {
-        data.push_back({0, int(i), buttons[i].c_str()});
-    }
-    const SDL_MessageBoxData box{SDL_MESSAGEBOX_INFORMATION, nullptr,     title.c_str(), text.c_str(),
-                                 int(data.size()),           data.data(), nullptr};
-    int pressed = -1;
-    if (SDL_ShowMessageBox(&box, &pressed) != 0) {
-        bl::logf(bl::LogLevel::Error, "cannot show the dialog \"%s\": %s", title.c_str(), SDL_GetError());
-        return -1;
-    }
-    return pressed;
+    return shower_({title, text, buttons});
+}
+
+void Dialogs::tell(const std::string& title, const std::string& text) {
+    choose(title, text, {"OK"});
 }
 
 } // namespace host

@@ -1,30 +1,59 @@
 #pragma once
-// The desktop's native dialogs for the host's own services (more games, the
-// rating prompt, sharing), each behind a parental gate: a sum a child cannot
-// yet do in their head. Dialogs run on threads of their own so the game keeps
-// drawing; without a display they are not shown.
+// The desktop's native dialogs: the game's messages and the host's own services
+// (more games, the rating prompt, sharing), the services behind a parental gate
+// (a sum a child cannot yet do in their head). Every dialog belongs to the game
+// window: it is shown over it, the window takes no taps while one is up, and
+// dialogs come one at a time in the order they were asked for, on a thread of
+// their own so that the game keeps drawing. Without a display none is shown.
 
+#include "platform/MessageBox.h"
+
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
 
 namespace host {
 
+/// One dialog: a title, a text and its buttons.
+struct DialogRequest {
+    std::string title;
+    std::string text;
+    std::vector<std::string> buttons;
+};
+
 class Dialogs {
   public:
-    /// interactive: a person is at the window and dialogs can be shown.
-    explicit Dialogs(bool interactive) : interactive_(interactive) {}
+    /// Shows one dialog and returns the index of the button pressed, -1 when it was closed.
+    using Shower = std::function<int(const DialogRequest&)>;
 
-    /// Runs flow on a thread of its own; nothing runs when dialogs cannot be shown.
+    /// interactive: a person is at the window. shower: shows one dialog; empty, the system's message box,
+    /// owned by the game window.
+    explicit Dialogs(bool interactive, Shower shower = {});
+
+    /// The game window the dialogs belong to (its SDL window id, 0 for none).
+    static void setParentWindow(uint32_t windowId);
+    /// True while a dialog is shown or waiting for its turn.
+    static bool busy();
+    /// Blocks until every dialog asked for so far has been answered (tests).
+    static void waitUntilIdle();
+
+    /// Queues flow behind the dialogs already asked for; nothing runs when dialogs cannot be shown.
     void run(const std::string& what, std::function<void(Dialogs&)> flow);
+    /// Shows the game's message boxes as dialogs of the window.
+    bl::MessageBox::Presenter messagePresenter();
 
-    /// Asks the gate's question; true only for the right answer. Blocks: call inside run().
+    /// Asks the gate's question until it is answered right (true) or given up (false); a wrong answer says
+    /// so and offers another try. Blocks: call inside run().
     bool parentalGate();
     /// Shows a message with buttons; the index of the one pressed, -1 when closed. Blocks.
     int choose(const std::string& title, const std::string& text, const std::vector<std::string>& buttons);
+    /// Shows a message with one OK button. Blocks.
+    void tell(const std::string& title, const std::string& text);
 
   private:
     bool interactive_;
+    Shower shower_;
 };
 
 } // namespace host

@@ -85,9 +85,6 @@ bool GameSession::start(const std::function<void()>& entry) {
     if (!audio.init(config_.headless) && (config_.headless || !audio.init(true))) {
         bl::logf(bl::LogLevel::Warning, "no audio device: the game runs without sound");
     }
-    if (!config_.headless) {
-        bl::MessageBox::setPresenter(bl::MessageBox::nativeDialog());
-    }
 
     entry();
     bl::Application* app = bl::Application::instance();

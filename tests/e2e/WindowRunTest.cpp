@@ -76,3 +76,22 @@ TEST_F(WindowRunTest, AQuitRequestEndsTheRunCleanly) {
     // 0 only when it exited by itself with status 0 (a signal gives 128 + its number).
     EXPECT_EQ(waitForProgram(pid), 0) << readFile(folder / "output.txt");
 }
+
+TEST_F(WindowRunTest, AtStartTheWindowFitsTheUsableAreaOfAFullHdScreenWithATaskBar) {
+    PrivateXServer fullHd("1920x1080x24");
+    ASSERT_FALSE(fullHd.display().empty());
+    // A task bar 48 lines high, as a desktop announces it; the title bar is assumed until a window
+    // manager reports its frame.
+    ASSERT_EQ(runProgram({"xprop", "-display", fullHd.display(), "-root", "-format", "_NET_WORKAREA", "32c",
+                          "-set", "_NET_WORKAREA", "0, 0, 1920, 1032"}),
+              0);
+    ::setenv("DISPLAY", fullHd.display().c_str(), 1);
+
+    const int status = runProgram(command({"--frames", "3"}), folder.path(), folder / "output.txt");
+
+    const std::string output = readFile(folder / "output.txt");
+    ASSERT_EQ(status, 0) << output;
+    // Below the assumed title bar and above the task bar, centred across.
+    EXPECT_NE(output.find("window 744x992 at 588,40 shows the game's 768x1024"), std::string::npos) << output;
+    EXPECT_NE(output.find("GL view 768x1024 (window)"), std::string::npos) << output;
+}

@@ -9,6 +9,7 @@
 #include "render/RenderTexture.h"
 #include "render/Renderer.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -34,9 +35,11 @@ int drawInAWindow(const PrivateXServer& server) {
     if (!view) {
         return 2;
     }
-    Size size = view->frameSize();
-    // The 1024-pixel-high window does not fit a 768-pixel-high screen: it is scaled down.
-    if (view->isHeadless() || size.height >= 768 || size.width / size.height != 0.75f) {
+    // The 1024-pixel-high window does not fit a 768-pixel-high screen: it is scaled down, while the game
+    // still draws at its own size.
+    const Size window = view->windowSize();
+    if (view->isHeadless() || view->frameSize() != Size(768, 1024) || window.height >= 768 ||
+        std::abs(window.width / window.height - 0.75f) > 0.01f) {
         return 3;
     }
     Scene* scene = Scene::create();

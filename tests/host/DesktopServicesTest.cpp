@@ -5,7 +5,12 @@
 #include "platform/MessageBox.h"
 #include "platform/NativeInterface.h"
 
+#include <condition_variable>
+#include <cstdlib>
 #include <gtest/gtest.h>
+#include <mutex>
+#include <regex>
+#include <sys/wait.h>
 #include <zip.h>
 
 using host::DataFolders;
@@ -32,7 +37,103 @@ class DesktopServicesTest : public ::testing::Test {
     DataFolders folders = DataFolders::under(folder.path() / "data");
 };
 
+// A grown-up at the dialogs: answers the gate's sum right, presses the first button of anything else,
+// and remembers every text.
+class GrownUp {
+  public:
+    host::Dialogs::Shower shower() {
+        return [this](const host::DialogRequest& request) {
+            std::lock_guard lock(mutex_);
+            texts_.push_back(request.text);
+            changed_.notify_all();
+            std::smatch sum;
+            if (!std::regex_search(request.text, sum, std::regex(R"(How much is (\d+) \+ (\d+)\?)"))) {
+                return 0;
+            }
+            const std::string answer = std::to_string(std::stoi(sum[1]) + std::stoi(sum[2]));
+            return int(std::find(request.buttons.begin(), request.buttons.end(), answer) -
+                       request.buttons.begin());
+        };
+    }
+    /// The texts once that many dialogs were shown.
+    std::vector<std::string> textsOnce(size_t count) {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [&] { return texts_.size() >= count; });
+        return texts_;
+    }
+
+  private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::vector<std::string> texts_;
+};
+
+// Puts a folder of programs in place of the PATH while alive.
+class ProgramsOnly {
+  public:
+    explicit ProgramsOnly(const std::filesystem::path& folder) : saved_(std::getenv("PATH")) {
+        std::filesystem::create_directories(folder);
+        ::setenv("PATH", folder.c_str(), 1);
+    }
+    ~ProgramsOnly() { ::setenv("PATH", saved_.c_str(), 1); }
+    ProgramsOnly(const ProgramsOnly&) = delete;
+    ProgramsOnly& operator=(const ProgramsOnly&) = delete;
+
+  private:
+    std::string saved_;
+};
+
 } // namespace
+
+TEST_F(DesktopServicesTest, ShareWithoutAPictureOpenerOrWithOneThatFailsTellsThePlayer) {
+    struct Case {
+        const char* name;
+        const char* opener; // the script standing in for xdg-open; null for none
+        const char* told;
+    };
+    const Case cases[] = {
+        {"no opener", nullptr, "there is no program to show pictures"},
+        {"an opener that fails", "#!/bin/sh\nexit 4\n", "the picture viewer failed"},
+    };
+    for (const Case& c : cases) {
+        const std::filesystem::path bin = folder / (std::string("bin-") + (c.opener ? "failing" : "empty"));
+        if (c.opener) {
+            writeFile(bin / "xdg-open", c.opener);
+            std::filesystem::permissions(bin / "xdg-open", std::filesystem::perms::owner_all);
+        }
+        GrownUp grownUp;
+        {
+            const ProgramsOnly path(bin);
+            DesktopServices services(folders, folder / "pack", true, grownUp.shower());
+            services.openShareActivityWithScore(0);
+            const std::vector<std::string> texts = grownUp.textsOnce(2);
+            host::Dialogs::waitUntilIdle();
+            ASSERT_EQ(texts.size(), 2u) << c.name;
+            EXPECT_NE(texts[1].find(c.told), std::string::npos) << c.name << ": " << texts[1];
+            EXPECT_NE(texts[1].find((folders.writable / "my_image.jpg").string()), std::string::npos)
+                << texts[1];
+        }
+    }
+}
+
+TEST(DesktopServicesShare, OnlyTheOpenersOwnFailuresAreReported) {
+    struct Case {
+        int waitStatus;
+        std::optional<std::string> told;
+    };
+    const Case cases[] = {
+        {W_EXITCODE(0, 0), std::nullopt},                           // shown
+        {W_EXITCODE(3, 0), "there is no program to show pictures"}, // no tool for pictures
+        {W_EXITCODE(4, 0), "the picture viewer failed"},            // the opening failed
+        {W_EXITCODE(2, 0), "the picture viewer failed"},            // the file is gone
+        {W_EXITCODE(0, SIGTERM), std::nullopt},                     // a viewer the player closed
+        {W_EXITCODE(0, SIGHUP), std::nullopt},                      // likewise
+        {W_EXITCODE(7, 0), std::nullopt},                           // the viewer's own ending
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(DesktopServices::shareProblem(c.waitStatus), c.told) << c.waitStatus;
+    }
+}
 
 TEST_F(DesktopServicesTest, TwoSavesGiveTwoGalleryFilesAndTwoReports) {
     DesktopServices services(folders, folder / "pack", false);

@@ -21,8 +21,9 @@ class PrivateXServer {
         if (::pipe(fds) != 0) {
             return;
         }
-        pid_ = startProgram(
-            {"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", screen, "-nolisten", "tcp"});
+        // -noreset: what a test sets on the root window stays when its last client goes.
+        pid_ = startProgram({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", screen,
+                             "-nolisten", "tcp", "-noreset"});
         ::close(fds[1]);
         char number[16] = {};
         // Xvfb writes its display number once it is ready; nothing comes when it did not start.
