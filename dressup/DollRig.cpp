@@ -49,8 +49,6 @@ bool wantsTint(const RigLayer& row) {
         return hasItem;
     case EntryTint::WhenPercent:
         return hasPercent;
-    case EntryTint::WhenItemAndPercent:
-        return hasItem && hasPercent;
     }
     return false;
 }

@@ -17,6 +17,7 @@
 #include "studio/HandHint.h"
 #include "studio/PendingApply.h"
 #include "studio/Thumbnails.h"
+#include "studio/Tint.h"
 #include "tint/HueManger.h"
 #include "ui/Button.h"
 #include "ui/ScrollView.h"
@@ -463,6 +464,10 @@ void DressupView::ApplyItem(CategoryId id) {
         rig_.showBackground(n);
         break;
     }
+    // What lands wears the category's colour, as its flying copy did.
+    if (HueManger* hue = studio::showStoredColour(tintSprites(c), *c.percent)) {
+        s.huemanger1 = hue;
+    }
     applyBusy_ = false;
 }
 
@@ -495,10 +500,14 @@ void DressupView::sliderEvent(bl::Ref*, bl::SliderEventType type) {
     if (c.tintOnlyWhenShown && rig_.sprite(c.layer)->opacity() == 0) {
         return; // a removed accessory keeps its colour
     }
-    int percent = hueSlider_->percent();
-    *c.percent = static_cast<float>(percent);
-    float angle = hueAngle(static_cast<float>(percent));
+    *c.percent = static_cast<float>(hueSlider_->percent());
+    studio::tintSprites(s.huemanger1.get(), tintSprites(c), *c.percent);
+}
+
+std::vector<bl::Sprite*> DressupView::tintSprites(const Category& c) const {
+    std::vector<bl::Sprite*> sprites;
     for (DollLayer layer : c.tintLayers) {
-        rig_.sprite(layer)->setProgramState(s.huemanger1->getHueGLProgramState(angle));
+        sprites.push_back(rig_.sprite(layer));
     }
+    return sprites;
 }

@@ -91,6 +91,7 @@ class DressupView : public bl::Layer {
     studio::Controls controls() const;
 
     void scheduleApply(dressup::CategoryId id);
+    std::vector<bl::Sprite*> tintSprites(const dressup::Category& category) const;
     void turnPage(int step);
     void openCategory(const dressup::Category& category);
     void showThumbnails(const dressup::Category& category);

@@ -21,11 +21,10 @@ enum class BlinkRole : uint8_t { None, OpenEye, ClosedEye };
 
 /// When the hue program is given to a layer at entry.
 enum class EntryTint : uint8_t {
-    None,               // plain program
-    Always,             // also at angle 0
-    WhenItem,           // item number at least 1
-    WhenPercent,        // percent above 0
-    WhenItemAndPercent, // both
+    None,        // plain program
+    Always,      // also at angle 0
+    WhenItem,    // item number at least 1
+    WhenPercent, // percent above 0
 };
 
 struct RigLayer {

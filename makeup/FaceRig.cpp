@@ -43,8 +43,6 @@ bool wantsTint(const FaceRow& row) {
         return true;
     case EntryTint::WhenPercent:
         return hasPercent;
-    case EntryTint::WhenItemAndPercent:
-        return hasItem(row) && hasPercent;
     }
     return false;
 }

@@ -22,10 +22,9 @@ enum class BlinkRole : uint8_t { None, OpenEye, ClosedEye };
 
 /// When the hue program is given to a layer at entry.
 enum class EntryTint : uint8_t {
-    None,               // plain program
-    Always,             // also at angle 0
-    WhenPercent,        // percent above 0
-    WhenItemAndPercent, // item number at least 1 and percent above 0
+    None,        // plain program
+    Always,      // also at angle 0
+    WhenPercent, // percent above 0
 };
 
 struct FaceRow {

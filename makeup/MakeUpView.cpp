@@ -22,6 +22,7 @@
 #include "studio/HandHint.h"
 #include "studio/PendingApply.h"
 #include "studio/Thumbnails.h"
+#include "studio/Tint.h"
 #include "tint/HueManger.h"
 #include "ui/Button.h"
 #include "ui/ScrollView.h"
@@ -637,6 +638,10 @@ void MakeUpView::ApplyItem(CategoryId id) {
         }
         break;
     }
+    // What lands wears the category's colour as the look state records it.
+    if (HueManger* hue = studio::showStoredColour(tintSprites(c), *c.percent)) {
+        look::state().huemanger = hue;
+    }
     applyBusy_ = false;
 }
 
@@ -678,10 +683,14 @@ void MakeUpView::sliderEvent(bl::Ref*, bl::SliderEventType type) {
     if (c.tintGuard != FaceLayer::None && rig_.sprite(c.tintGuard)->opacity() == 0) {
         return; // nothing of the category on the doll: its colour stays as it was
     }
-    int percent = hueSlider_->percent();
-    *c.percent = static_cast<float>(percent);
-    float angle = hueAngle(static_cast<float>(percent));
+    *c.percent = static_cast<float>(hueSlider_->percent());
+    studio::tintSprites(s.huemanger.get(), tintSprites(c), *c.percent);
+}
+
+std::vector<bl::Sprite*> MakeUpView::tintSprites(const Category& c) const {
+    std::vector<bl::Sprite*> sprites;
     for (FaceLayer layer : c.tintLayers) {
-        rig_.sprite(layer)->setProgramState(s.huemanger->getHueGLProgramState(angle));
+        sprites.push_back(rig_.sprite(layer));
     }
+    return sprites;
 }

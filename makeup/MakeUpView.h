@@ -111,6 +111,7 @@ class MakeUpView : public bl::Layer {
     void pickPencilIfHit(bl::Vec2 at);
     int mascaraOf(const bl::Ref* lashThumb) const;
     void scheduleApply(makeup::CategoryId id);
+    std::vector<bl::Sprite*> tintSprites(const makeup::Category& category) const;
     void goToDressup();
     bool hits(const bl::Sprite* button, bl::Vec2 at) const;
     bool pageOnScreen(int page) const;

@@ -105,6 +105,35 @@ TEST_F(DressupSlider, ARemovedAccessoryIsSkippedButRemovedSocksStillTakeTheColou
     EXPECT_FLOAT_EQ(angleOf(DollLayer::Socks), 144); // the new pair wears the colour
 }
 
+TEST_F(DressupSlider, AStoredColourShowsAfterReEntryAndOnTheItemThatLands) {
+    using S = look::LookState;
+    struct Case {
+        CategoryId category;
+        float S::*percent;
+    };
+    // Colours set while the item was off (sandals are never off: picture 1 stands in).
+    const Case cases[] = {
+        {CategoryId::Sandals, &S::SandalPercent},    {CategoryId::Socks, &S::CrownPercent},
+        {CategoryId::Bracelet, &S::BraceletPercent}, {CategoryId::Earrings, &S::EarringPercent},
+        {CategoryId::Gloves, &S::HandonPercent},     {CategoryId::Necklace, &S::NecklacePercent},
+    };
+    bl::Director::instance().setFrameDrawer({}); // no pixels read here
+    for (const Case& c : cases) {
+        SCOPED_TRACE(dressup::category(c.category).name);
+        look::reset();
+        look::state().*c.percent = 50;
+        enterDressup();
+        wait(1.6);
+        DollLayer l = dressup::category(c.category).layer;
+        EXPECT_FLOAT_EQ(angleOf(l), 180) << "at entry";
+        open(c.category);
+        EXPECT_EQ(slider()->percent(), 50);
+        wear(c.category, 2);
+        EXPECT_EQ(layer(l)->opacity(), 255);
+        EXPECT_FLOAT_EQ(angleOf(l), 180) << "landed";
+    }
+}
+
 TEST_F(DressupSlider, EachCategoryShowsItsOwnPercent) {
     slideTo(30);
     EXPECT_FLOAT_EQ(look::state().DressPercent, 30);

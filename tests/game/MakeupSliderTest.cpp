@@ -138,7 +138,7 @@ TEST_F(MakeupSlider, TouchingTheBallHidesTheHandForGood) {
     EXPECT_EQ(find("Hand"), nullptr);
 }
 
-TEST_F(MakeupSlider, ALipstickAfterTheCleanerShowsTheColourTheLipsHadBefore) {
+TEST_F(MakeupSlider, ALipstickAfterTheCleanerShowsTheColourTheLookStateRecords) {
     look::LookState& s = look::state();
     open(kLipstickList);
     slideTo(50);
@@ -151,16 +151,28 @@ TEST_F(MakeupSlider, ALipstickAfterTheCleanerShowsTheColourTheLipsHadBefore) {
     EXPECT_FLOAT_EQ(s.LipsPercent, 0);
     EXPECT_FALSE(slider()->isVisible());
 
-    // The cleaner hid the slider; a new lipstick brings it back, still in the old colour.
+    // The cleaner hid the slider; a new lipstick brings it back, in the colour the cleaner left: none.
     tapNamed("lipstickButton");
     wait(1.6);
     tapNode(thumbnail(kLipstickList, 2));
     wait(0.6);
     EXPECT_EQ(s.LipsNo, 2);
     EXPECT_TRUE(slider()->isVisible());
-    EXPECT_FLOAT_EQ(angleOf(FaceLayer::Lips), 180);
+    EXPECT_FLOAT_EQ(angleOf(FaceLayer::Lips), 0);
     enterMakeup();
     EXPECT_EQ(layer(FaceLayer::Lips)->programState(), nullptr) << "the next visit shows them untinted";
+}
+
+TEST_F(MakeupSlider, AColourSetWhileTheItemWasOffShowsAtEntryAndOnTheLandedItem) {
+    look::LookState& s = look::state();
+    s.LipsPercent = 25; // the lips show lipstick 1 without a choice
+    s.EarringPercent = 50;
+    enterMakeup();
+    wait(1.6);
+    EXPECT_FLOAT_EQ(angleOf(FaceLayer::Lips), 90);
+    choose(kEarringList, 3);
+    EXPECT_EQ(picture(FaceLayer::Earring), "makeup_earring_3.png");
+    EXPECT_FLOAT_EQ(angleOf(FaceLayer::Earring), 180);
 }
 
 TEST_F(MakeupSlider, AnEyeShadowAfterTheCleanerLeavesTheSliderHidden) {
