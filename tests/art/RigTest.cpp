@@ -4,6 +4,7 @@
 #include "ArtPack.h"
 #include "assets/Manifest.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 
 using namespace arttest;
@@ -188,5 +189,57 @@ TEST(Rig, DressupFeaturesAreTheMakeupFeaturesScaledOntoTheBody) {
         EXPECT_NEAR(actual.right, expected.right, 3) << d;
         EXPECT_NEAR(actual.bottom, expected.bottom, 3) << d;
         EXPECT_NEAR(actual.top, expected.top, 3) << d;
+    }
+}
+
+TEST(Rig, TheFeetAndEveryPairOfShoesStandClearOfTheBottomControls) {
+    // The dress-up studio's bottom panel and category buttons (both pages, design y 158, scale 0.8) are
+    // drawn over the doll; nothing of her feet, shoes or socks may be under their paint at rest.
+    struct Placed {
+        const char* file;
+        double x, y, scale;
+    };
+    std::vector<Placed> controls = {{"option_panel_bottom.png", 384, 87, 1}};
+    const std::pair<const char*, double> buttons[] = {
+        {"dress", 135},    {"top", 237},       {"bottom", 340},    {"socks", 448},
+        {"sandal", 550},   {"hairstyle", 642}, {"earrings", 160},  {"hand_on", 272},
+        {"necklace", 390}, {"bracelet", 506},  {"background", 620}};
+    std::vector<std::string> names;
+    for (const auto& [name, x] : buttons) {
+        names.push_back("btn_dressup_" + std::string(name) + "_normal.png");
+    }
+    for (size_t i = 0; i < names.size(); ++i) {
+        controls.push_back({names[i].c_str(), buttons[i].second, 158, 0.8});
+    }
+    std::vector<std::pair<std::string, Picture>> layers;
+    layers.emplace_back("the feet", *loadPng(artDir() / "default_dressup_char.png"));
+    for (const char* pattern : {"dressup_sandal_%d.png", "dressup_goggles_%d.png"}) {
+        for (const std::string& name : namesOf(pattern)) {
+            layers.emplace_back(name, frame(assets::kDressupAtlas, name));
+        }
+    }
+    const uint8_t seen = 16;
+    for (const Placed& c : controls) {
+        const auto control = loadPng(artDir() / c.file);
+        ASSERT_TRUE(control) << c.file;
+        for (const auto& [name, layer] : layers) {
+            int hidden = 0;
+            // The feet end well below design y 300.
+            for (int py = layer.height - 300; py < layer.height; ++py) {
+                for (int px = 0; px < layer.width; ++px) {
+                    if (layer.alpha(px, py) < seen) {
+                        continue;
+                    }
+                    const double x = px + 0.5, y = layer.height - (py + 0.5);
+                    const int cx = static_cast<int>(std::floor((x - c.x) / c.scale + control->width / 2.0));
+                    const int cy = static_cast<int>(std::floor(control->height / 2.0 - (y - c.y) / c.scale));
+                    if (cx >= 0 && cy >= 0 && cx < control->width && cy < control->height &&
+                        control->alpha(cx, cy) >= seen) {
+                        ++hidden;
+                    }
+                }
+            }
+            EXPECT_EQ(hidden, 0) << name << " under " << c.file;
+        }
     }
 }

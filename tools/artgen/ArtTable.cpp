@@ -39,10 +39,25 @@ Draw button(Rgb colour, ui::Icon icon, int size) {
     return [=](cairo_t* cr, int, int) { ui::roundButton(cr, size, size, colour, icon); };
 }
 
-Draw badgeOf(Rgb colour, DesignDraw content) {
-    return [colour, content](cairo_t* cr, int, int) {
-        ui::badge(cr, 115, 115, colour, content, measure(content));
+// The dress-up category buttons stand under the doll's feet: each badge fills only the middle of its
+// picture, so the feet and shoes stay clear above it while the button keeps its place and touch area.
+constexpr int kBadgePicture = 115;
+Draw categoryButton(std::function<void(cairo_t*)> drawBadge) {
+    return [drawBadge](cairo_t* cr, int, int) {
+        isolated(cr, [&] {
+            const double centre = kBadgePicture / 2.0, scale = 0.8;
+            cairo_translate(cr, centre, centre);
+            cairo_scale(cr, scale, scale);
+            cairo_translate(cr, -centre, -centre);
+            drawBadge(cr);
+        });
     };
+}
+
+Draw badgeOf(Rgb colour, DesignDraw content) {
+    return categoryButton([colour, content](cairo_t* cr) {
+        ui::badge(cr, kBadgePicture, kBadgePicture, colour, content, measure(content));
+    });
 }
 
 // The make-up studio's mascara buttons come in reverse order: picture k is mascara 5 - k.
@@ -294,7 +309,7 @@ std::vector<ArtRecipe> build() {
         badgeOf(hex(0x8ad8ff), [](cairo_t* c) { jewellery::drawNecklace(c, 1); }));
     add("btn_dressup_bracelet_normal.png", 115, 115,
         badgeOf(hex(0xffb0d0), [](cairo_t* c) { outfit::drawBracelet(c, 2); }));
-    add("btn_dressup_background_normal.png", 115, 115, fixed([](cairo_t* cr) {
+    add("btn_dressup_background_normal.png", 115, 115, categoryButton([](cairo_t* cr) {
             ui::badge(cr, 115, 115, hex(0x7ad8a8), [](cairo_t*) {}, {0, 0, 1, 1});
             isolated(cr, [&] {
                 roundRect(cr, 26, 26, 63, 58, 10);

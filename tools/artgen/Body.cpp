@@ -58,17 +58,19 @@ void torsoPath(cairo_t* cr) {
 
 void legPath(cairo_t* cr, bool right) {
     if (right) {
-        limbPath(cr, {423, 518, 23, 417, 440, 18.5, 409, 352, 11.5, 407, 300, 12.5, 402, 230, 7.2});
+        limbPath(cr,
+                 {423, 518, 23, 417, 440, 18.5, 409, 352, 11.5, 407, shinY(300), 12.5, 402, shinY(230), 7.2});
     } else {
-        limbPath(cr, {379, 518, 23, 374, 440, 18.5, 367, 352, 11.5, 366, 300, 12.5, 362, 230, 7.2});
+        limbPath(cr,
+                 {379, 518, 23, 374, 440, 18.5, 367, 352, 11.5, 366, shinY(300), 12.5, 362, shinY(230), 7.2});
     }
 }
 
 void footPath(cairo_t* cr, bool right) {
     if (right) {
-        limbPath(cr, {402, 236, 7.5, 405, 208, 9, 409, 188, 7});
+        limbPath(cr, {402, shinY(236), 7.5, 405, shinY(208), 9, 409, shinY(188), 7});
     } else {
-        limbPath(cr, {362, 236, 7.5, 358, 208, 9, 353, 188, 7});
+        limbPath(cr, {362, shinY(236), 7.5, 358, shinY(208), 9, 353, shinY(188), 7});
     }
 }
 

@@ -40,6 +40,20 @@ namespace body {
 inline constexpr double kWristLeftX = 302, kWristLeftY = 542;   // the hand on the left of the picture
 inline constexpr double kWristRightX = 509, kWristRightY = 660; // the waving hand
 inline constexpr double kFeetX = 375, kFeetY = 197.5;
+
+// The feet stand clear above the category buttons along the bottom: the shins are drawn shorter than
+// laid out (knee at 352, ankle at 236), and the feet with their shoes are raised by kFeetLift.
+inline constexpr double kKneeY = 352, kAnkleY = 236, kFeetLift = 24;
+// A y of the legs as laid out, where it is drawn.
+inline constexpr double shinY(double y) {
+    if (y >= kKneeY) {
+        return y;
+    }
+    if (y <= kAnkleY) {
+        return y + kFeetLift;
+    }
+    return kKneeY - (kKneeY - y) * (kKneeY - kAnkleY - kFeetLift) / (kKneeY - kAnkleY);
+}
 } // namespace body
 
 } // namespace artgen

@@ -726,7 +726,8 @@ const ShoeSpec kShoeSpecs[kSandals + 1] = {
     {hex(0xff7a3a), hex(0xfff4c0), 2, 2},
 };
 
-void shoe(cairo_t* cr, bool right, const ShoeSpec& s) {
+// A shoe on a foot where the feet were first laid out.
+void shoeAsLaidOut(cairo_t* cr, bool right, const ShoeSpec& s) {
     const double ax = right ? 402 : 362, tx = right ? 409 : 353;
     const Rgb line = darker(s.colour, 0.45);
     const auto shade = [&] {
@@ -816,6 +817,14 @@ void shoe(cairo_t* cr, bool right, const ShoeSpec& s) {
     }
 }
 
+// The feet are drawn higher than laid out; the shoe goes with them.
+void shoe(cairo_t* cr, bool right, const ShoeSpec& s) {
+    isolated(cr, [&] {
+        cairo_translate(cr, 0, body::kFeetLift);
+        shoeAsLaidOut(cr, right, s);
+    });
+}
+
 struct SockSpec {
     Rgb colour, accent;
     double top;
@@ -842,10 +851,11 @@ void sockPath(cairo_t* cr, bool right, double top) {
     const double t = std::clamp((top - 300) / 52, 0.0, 1.0);
     const double xt = top > 300 ? x300 + (x352 - x300) * t : x230 + (x300 - x230) * (top - 230) / 70;
     const double wt = top > 300 ? 12.5 + (11.5 - 12.5) * t : 7.2 + (12.5 - 7.2) * (top - 230) / 70;
+    using body::shinY;
     if (top > 300) {
-        body::limbPath(cr, {xt, top, wt + 1.6, x300, 300, 14.2, x230, 232, 8.8});
+        body::limbPath(cr, {xt, shinY(top), wt + 1.6, x300, shinY(300), 14.2, x230, shinY(232), 8.8});
     } else {
-        body::limbPath(cr, {xt, top, wt + 1.6, x230, 232, 8.8});
+        body::limbPath(cr, {xt, shinY(top), wt + 1.6, x230, shinY(232), 8.8});
     }
 }
 
@@ -976,30 +986,31 @@ void drawSocks(cairo_t* cr, int n) {
         fillOutline(cr, darker(s.colour, 0.4), 1.3);
         patternIn(
             cr, [&] { sockPath(cr, right, s.top); }, s.pattern, s.accent, 0.85);
-        const double x = right ? (s.top > 300 ? 408 : 404) : (s.top > 300 ? 367 : 364);
+        const double x = right ? (s.top > 300 ? 408 : 404) : (s.top > 300 ? 367 : 364),
+                     top = body::shinY(s.top);
         switch (s.cuff) {
         case 1:
             for (int i = -2; i <= 2; ++i) {
-                ellipse(cr, x + i * 5, s.top - 1, 4, 3.2);
+                ellipse(cr, x + i * 5, top - 1, 4, 3.2);
             }
             setColor(cr, s.accent);
             fillOutline(cr, darker(s.accent, 0.3), 1);
             break;
         case 2:
-            roundRect(cr, x - 14, s.top - 6, 28, 6, 2);
+            roundRect(cr, x - 14, top - 6, 28, 6, 2);
             setColor(cr, s.accent);
             fillOutline(cr, darker(s.accent, 0.35), 1);
-            bowAt(cr, x + 8, s.top - 4, 6, hex(0xff5a8a));
+            bowAt(cr, x + 8, top - 4, 6, hex(0xff5a8a));
             break;
         case 3:
             for (int i = -3; i <= 3; ++i) {
-                ellipse(cr, x + i * 4.4, s.top - 3, 5, 5);
+                ellipse(cr, x + i * 4.4, top - 3, 5, 5);
             }
             setColor(cr, lighter(s.colour, 0.4));
             fillOutline(cr, darker(s.colour, 0.25), 1);
             break;
         default:
-            roundRect(cr, x - 14, s.top - 7, 28, 7, 2);
+            roundRect(cr, x - 14, top - 7, 28, 7, 2);
             setColor(cr, darker(s.colour, 0.1));
             fillOutline(cr, darker(s.colour, 0.4), 1);
             break;
