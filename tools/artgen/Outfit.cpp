@@ -703,6 +703,23 @@ void drawBottom(cairo_t* cr, int n) {
     });
 }
 
+void drawBottomUnderTop(cairo_t* cr, int n, double topHem) {
+    cairo_push_group(cr);
+    isolated(cr, [&] {
+        cairo_rectangle(cr, 0, 0, 768, topHem);
+        cairo_clip(cr);
+        drawBottom(cr, n);
+    });
+    // The band, outlined along both edges, only where the garment is.
+    isolated(cr, [&] {
+        cairo_set_operator(cr, CAIRO_OPERATOR_ATOP);
+        cairo_rectangle(cr, -10, topHem - 10, 788, 10);
+        fabric(cr, darker(kBottomSpecs[n].colour, 0.08), 1.4);
+    });
+    cairo_pop_group_to_source(cr);
+    cairo_paint(cr);
+}
+
 // Shoes, socks, gloves, bracelets ------------------------------------------------------------------------
 
 namespace {

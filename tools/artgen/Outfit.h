@@ -13,6 +13,9 @@ void drawDressFront(cairo_t* cr); // the overlay of dress 10
 void drawTop(cairo_t* cr, int n);
 void drawTopFront(cairo_t* cr, int n); // sleeves and trimmings over the top
 void drawBottom(cairo_t* cr, int n);
+// A bottom as it shows under a top whose hem is at design y `topHem`, with a waistband there: its
+// thumbnail, which then has the proportions the player sees on the doll.
+void drawBottomUnderTop(cairo_t* cr, int n, double topHem);
 void drawSandals(cairo_t* cr, int n);
 void drawSocks(cairo_t* cr, int n);
 void drawGloves(cairo_t* cr, int n);

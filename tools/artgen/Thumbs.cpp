@@ -15,6 +15,8 @@ namespace artgen::thumbs {
 namespace {
 
 const Rgb kCard = hex(0xff9ccb);
+// On the doll a top covers every bottom from about here up, so its thumbnail shows what is below.
+constexpr double kTopHem = 548;
 
 Box inner(int w, int h, double margin = 9) {
     return {margin, margin - 2, w - 2 * margin, h - 2 * margin - 2};
@@ -149,7 +151,7 @@ void top(cairo_t* cr, int n) {
 void bottom(cairo_t* cr, int n) {
     ui::card(cr, kTallW, kTallH, hex(0x9ad8ff));
     drawFitted(
-        cr, [n](cairo_t* c) { outfit::drawBottom(c, n); }, inner(kTallW, kTallH, 12));
+        cr, [n](cairo_t* c) { outfit::drawBottomUnderTop(c, n, kTopHem); }, inner(kTallW, kTallH, 12));
 }
 
 void sandal(cairo_t* cr, int n) {
