@@ -127,6 +127,11 @@ Error listEntries(zip_t* archive, const ExtractionLimits& limits, std::vector<En
         if (!isPlainFileOrFolder(archive, i)) {
             return "refused entry \"" + entry.name + "\": not a plain file";
         }
+        // Refused here, before anything is written: libzip also leaks what it made when it fails to open one.
+        if ((stat.valid & ZIP_STAT_ENCRYPTION_METHOD) && stat.encryption_method != ZIP_EM_NONE &&
+            !zip_encryption_method_supported(stat.encryption_method, 0)) {
+            return "cannot open \"" + entry.name + "\": unsupported encryption";
+        }
         entry.directory = entry.name.back() == '/';
         entry.keyBits = aesKeyBits(stat);
         entry.withoutCrc = entry.keyBits && (stat.valid & ZIP_STAT_CRC) && stat.crc == 0 && stat.size > 0;

@@ -60,6 +60,15 @@ std::string withFlippedEntryByte(std::string archive, size_t offset) {
     return archive;
 }
 
+// The archive with every entry marked as encrypted in the strong form, which nothing here reads.
+std::string withStrongEncryption(std::string archive) {
+    for (size_t at = archive.find("PK\x01\x02"); at != std::string::npos;
+         at = archive.find("PK\x01\x02", at + 4)) {
+        archive[at + 8] = char(archive[at + 8] | 0x41);
+    }
+    return archive;
+}
+
 class ExtractionTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -169,11 +178,14 @@ TEST_F(ExtractionTest, BrokenArchivesFailAndKeepTheEarlierResources) {
     for (size_t i = 100; i < 4000 && i < flipped.size(); i += 7) {
         flipped[i] = char(~flipped[i]);
     }
+    const auto plain = folder / "plain.zip";
+    craftArchive(plain, {{"a.png", "aaaa"}});
     struct Case {
         const char* name;
         std::optional<std::string> bytes; // nothing: no file at all
     };
     const std::vector<Case> cases = {
+        {"unsupported encryption", withStrongEncryption(readFile(plain))},
         {"missing", std::nullopt},
         {"empty", std::string()},
         {"truncated", bytes.substr(0, bytes.size() / 2)},
