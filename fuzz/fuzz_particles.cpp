@@ -3,6 +3,7 @@
 
 #include "FuzzSupport.h"
 #include "FuzzView.h"
+#include "base/PropertyList.h"
 #include "particles/ParticleSystem.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -13,6 +14,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string file = fuzz::inputFile("input.plist", data, size);
     bl::ParticleSystem* system = bl::ParticleSystem::create(file);
     FUZZ_CHECK(system);
+    const std::optional<bl::PlistValue> parsed = bl::PropertyList::parse(data, size, "input");
+    FUZZ_CHECK(system->isActive() == (parsed && parsed->isDict()));
     system->setPosition(384, 512);
     bl::Node* root = bl::Node::create();
     root->addChild(system);
