@@ -183,6 +183,8 @@ int DesktopHost::run(const std::function<void()>& entry) {
         }
         pace(frameStart);
     }
+    // No dialog outlives the game.
+    Dialogs::closeAll();
     if (!runner) {
         return kOk;
     }

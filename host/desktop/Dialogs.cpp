@@ -1,10 +1,13 @@
 #include "Dialogs.h"
 
+#include "DialogProcess.h"
 #include "base/Log.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -49,27 +52,20 @@ void answerAll() {
     }
 }
 
+// The X11 window of the game window, which the dialogs are shown over; 0 when it has none.
+unsigned long parentX11Window() {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    SDL_Window* parent = SDL_GetWindowFromID(queue().parent.load());
+    if (!parent || !SDL_GetWindowWMInfo(parent, &info) || info.subsystem != SDL_SYSWM_X11) {
+        return 0;
+    }
+    return static_cast<unsigned long>(info.info.x11.window);
+}
+
 // The system's message box, owned by the game window so that it stays over it.
 int systemDialog(const DialogRequest& request) {
-    std::vector<SDL_MessageBoxButtonData> data;
-    for (size_t i = 0; i < request.buttons.size(); ++i) {
-        data.push_back({0, int(i), request.buttons[i].c_str()});
-    }
-    SDL_Window* parent = SDL_GetWindowFromID(queue().parent.load());
-    const SDL_MessageBoxData box{SDL_MESSAGEBOX_INFORMATION,
-                                 parent,
-                                 request.title.c_str(),
-                                 request.text.c_str(),
-                                 int(data.size()),
-                                 data.data(),
-                                 nullptr};
-    int pressed = -1;
-    if (SDL_ShowMessageBox(&box, &pressed) != 0) {
-        bl::logf(bl::LogLevel::Error, "cannot show the dialog \"%s\": %s", request.title.c_str(),
-                 SDL_GetError());
-        return -1;
-    }
-    return pressed;
+    return DialogProcess::show(request, parentX11Window());
 }
 
 } // namespace
@@ -89,6 +85,13 @@ bool Dialogs::busy() {
 void Dialogs::waitUntilIdle() {
     std::unique_lock lock(queue().mutex);
     queue().idle.wait(lock, [] { return !queue().running; });
+}
+
+void Dialogs::closeAll() {
+    DialogProcess::closeAll();
+    // The flows still queued end at once now; a stuck one does not hold the exit for long.
+    std::unique_lock lock(queue().mutex);
+    queue().idle.wait_for(lock, std::chrono::seconds(5), [] { return !queue().running; });
 }
 
 void Dialogs::run(const std::string& what, std::function<void(Dialogs&)> flow) {

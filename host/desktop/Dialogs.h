@@ -37,6 +37,8 @@ class Dialogs {
     static bool busy();
     /// Blocks until every dialog asked for so far has been answered (tests).
     static void waitUntilIdle();
+    /// Closes the system dialog shown now and lets no other show: the program is ending.
+    static void closeAll();
 
     /// Queues flow behind the dialogs already asked for; nothing runs when dialogs cannot be shown.
     void run(const std::string& what, std::function<void(Dialogs&)> flow);

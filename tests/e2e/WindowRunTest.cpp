@@ -4,10 +4,13 @@
 #include "ProcessRunner.h"
 #include "TestFolder.h"
 
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -94,4 +97,35 @@ TEST_F(WindowRunTest, AtStartTheWindowFitsTheUsableAreaOfAFullHdScreenWithATaskB
     // Below the assumed title bar and above the task bar, centred across.
     EXPECT_NE(output.find("window 744x992 at 588,40 shows the game's 768x1024"), std::string::npos) << output;
     EXPECT_NE(output.find("GL view 768x1024 (window)"), std::string::npos) << output;
+}
+
+TEST_F(WindowRunTest, ADialogStillOpenWhenTheGameQuitsClosesWithIt) {
+    // Without a pack the splash tells the player at once, in a dialog that waits for them.
+    const pid_t pid = startProgram(command({}), {}, folder / "output.txt");
+    ASSERT_GT(pid, 0);
+    std::vector<pid_t> dialog;
+    const bool told = waitForOutput(pid, folder / "output.txt", "Please restart game");
+    for (int tries = 0; told && dialog.empty() && tries < 1500; ++tries) {
+        dialog = childrenOf(pid);
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    for (const pid_t child : std::vector<pid_t>(dialog)) {
+        const std::vector<pid_t> grandchildren = childrenOf(child);
+        dialog.insert(dialog.end(), grandchildren.begin(), grandchildren.end());
+    }
+    ::kill(pid, dialog.empty() ? SIGKILL : SIGTERM);
+    const int status = waitForProgram(pid);
+    ASSERT_FALSE(dialog.empty()) << "no dialog process:\n" << readFile(folder / "output.txt");
+
+    EXPECT_EQ(status, 0) << readFile(folder / "output.txt");
+    for (const pid_t left : dialog) {
+        // A process signalled to end may take a moment to go; one left behind stays for good.
+        for (int tries = 0; isRunning(left) && tries < 500; ++tries) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        EXPECT_FALSE(isRunning(left)) << "process " << left << " outlived the game";
+        if (isRunning(left)) {
+            ::kill(left, SIGKILL);
+        }
+    }
 }
