@@ -60,6 +60,7 @@ constexpr int kEarlyTrips = 10; // the first trips warm the caches; growth count
 constexpr double kHeapGrowthFlagKiB = 1024;
 constexpr double kResidentGrowthFlagKiB = 8192;
 constexpr double kToolbarOpenSeconds = 0.7; // the toolbar's items fade in and fan out
+constexpr double kSaveBudget = 1.3;         // the frame a save starts in over a frame at rest
 
 // Design points the benchmark taps.
 constexpr double kDressupChoice[2] = {168.586, 924.333}; // mode selection: the dress-up studio
@@ -416,6 +417,8 @@ void registerEntryBenchmarks() {
 
 // A dress-up save: render-to-texture of the window, JPEG encode and file write on the worker, until
 // the completion callback hands the picture to the gallery. The studio keeps drawing meanwhile.
+// "start_ms" is the frame the save starts in (the release included), "worst_ms" the longest frame until
+// the callback, "rest_ms" a frame at rest just before; the budget compares the first with the last.
 void BM_Snapshot(benchmark::State& state) {
     if (!showScreen(state, screenNamed("DressupView"))) {
         return;
@@ -425,16 +428,30 @@ void BM_Snapshot(benchmark::State& state) {
     const WindowMetrics m = WindowMetrics::forSize(bl::Director::instance().winSize());
     const bl::Vec2 save = m.point(kToolbarSave[0], kToolbarSave[1]);
     bl::EventDispatcher& input = bl::Director::instance().eventDispatcher();
-    double frames = 0;
+    auto msOf = [](auto&& step) {
+        Clock::time_point start = Clock::now();
+        step();
+        return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    };
+    double frames = 0, rest = 0, started = 0, worst = 0;
+    constexpr int kRestFrames = 4;
     for (auto _ : state) {
         const int before = host.saves;
+        for (int i = 0; i < kRestFrames; ++i) {
+            rest += msOf(drawnFrame) / kRestFrames;
+        }
         input.dispatchTouchBegan(1, save);
         drawnFrame();
         Clock::time_point start = Clock::now();
-        input.dispatchTouchEnded(1, save);
+        const double first = msOf([&] {
+            input.dispatchTouchEnded(1, save);
+            drawnFrame();
+        });
+        started += first;
+        worst = std::max(worst, first);
         const auto limit = static_cast<int>(kScreenTimeout * 60);
         for (int i = 0; i < limit && host.saves == before; ++i) {
-            drawnFrame();
+            worst = std::max(worst, msOf(drawnFrame));
             ++frames;
         }
         state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
@@ -443,7 +460,11 @@ void BM_Snapshot(benchmark::State& state) {
             return;
         }
     }
-    state.counters["frames"] = frames / static_cast<double>(state.iterations());
+    const auto iterations = static_cast<double>(state.iterations());
+    state.counters["frames"] = frames / iterations;
+    state.counters["rest_ms"] = rest / iterations;
+    state.counters["start_ms"] = started / iterations;
+    state.counters["worst_ms"] = worst;
 }
 
 /// The resident size and the heap in use as counters named <kind>_<when>_mib.
@@ -633,9 +654,13 @@ void printSummary(const SummaryReporter& reporter) {
         }
     }
     if (const auto* snapshot = reporter.find("BM_Snapshot")) {
+        const auto& c = snapshot->counters;
         std::printf(
-            "snapshot: %.1f ms from the save tap to the completion callback (%.1f frames drawn meanwhile)\n",
-            snapshot->ms, snapshot->counters.at("frames"));
+            "snapshot: %.1f ms from the save tap to the completion callback (%.1f frames drawn meanwhile); "
+            "the frame it starts in %.2f ms, %.2fx a frame at rest (%.2f ms; budget %.1fx), longest %.2f "
+            "ms\n",
+            snapshot->ms, c.at("frames"), c.at("start_ms"), c.at("start_ms") / c.at("rest_ms"),
+            c.at("rest_ms"), kSaveBudget, c.at("worst_ms"));
     }
     if (const auto* trips = reporter.find("BM_RoundTrips")) {
         auto at = [&](const char* kind, const char* when) {

@@ -16,6 +16,8 @@ namespace studio {
 
 namespace {
 
+constexpr int kPictureFrames = 8;
+
 constexpr const char* kWriteFailed =
     "There is some problem in downloading the Image. Please try after some time.";
 
@@ -111,7 +113,8 @@ void Showcase::takePicture(Handover handover) {
     if (sharing) {
         holdEyesOpen();
     }
-    target->render(bl::Director::instance().runningScene());
+    // Drawn as the scene stands now, a band a frame, so that the save does not stall the frame it starts in.
+    target->renderOverFrames(bl::Director::instance().runningScene(), kPictureFrames);
     controls_.title->setVisible(false);
     showAgain(true, sharing);
     if (sharing) {

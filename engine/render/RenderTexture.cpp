@@ -5,9 +5,12 @@
 #include "core/Node.h"
 #include "platform/FileUtils.h"
 #include "render/GLInternal.h"
+#include "render/GLProgramState.h"
 #include "render/Renderer.h"
 #include "render/Texture2D.h"
 
+#include <algorithm>
+#include <cstring>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -49,7 +52,36 @@ bool isPlainFileName(const std::string& name) {
     return !name.empty() && name.find('/') == std::string::npos && name != "." && name != "..";
 }
 
+// GL rows [band * height / bands, (band + 1) * height / bands).
+Rect bandRect(int band, int bands, int width, int height) {
+    const int y0 = band * height / bands, y1 = (band + 1) * height / bands;
+    return {0, static_cast<float>(y0), static_cast<float>(width), static_cast<float>(y1 - y0)};
+}
+
+// Targets whose drawing is spread over frames, kept alive until it is complete (drawing thread only).
+std::vector<RefPtr<RenderTexture>>& spreading() {
+    static auto* targets = new std::vector<RefPtr<RenderTexture>>;
+    return *targets;
+}
+
 } // namespace
+
+struct RenderTexture::Spread {
+    struct Save {
+        std::string fullPath;
+        ImageFormat format;
+        bool rgba;
+        SaveCallback callback;
+    };
+    std::vector<Vertex> vertices;
+    std::vector<CapturedDraw> draws;
+    int bands = 1;
+    int drawn = 0;
+    int read = 0;
+    unsigned generation = 0;
+    Image image; // filled band by band
+    std::vector<Save> saves;
+};
 
 RenderTexture* RenderTexture::create(int width, int height) {
     if (width <= 0 || height <= 0) {
@@ -118,6 +150,104 @@ void RenderTexture::render(Node* root) {
     end();
 }
 
+void RenderTexture::renderOverFrames(Node* root, int frames) {
+    Renderer* renderer = Renderer::current();
+    if (!renderer || !root) {
+        return;
+    }
+    finishDrawing(); // one drawing at a time
+    static unsigned generations = 0;
+    auto spread = std::make_unique<Spread>();
+    spread->bands = std::clamp(frames, 1, height_);
+    spread->generation = ++generations;
+    spread->image =
+        Image(width_, height_, std::vector<uint8_t>(static_cast<size_t>(width_) * height_ * 4), true);
+    begin();
+    renderer->setCapture(&spread->vertices, &spread->draws);
+    renderer->setRecordOnly(true);
+    root->visit(*renderer, Affine::identity(), 0);
+    renderer->flush();
+    renderer->setRecordOnly(false);
+    renderer->setCapture(nullptr);
+    end();
+    spread_ = std::move(spread);
+    spreading().push_back(this);
+    nextBand();
+}
+
+void RenderTexture::nextBand() {
+    Spread& spread = *spread_;
+    if (spread.read < spread.drawn) {
+        readBand(spread.read++);
+    }
+    if (spread.drawn < spread.bands) {
+        drawBand(spread.drawn++);
+        Director::instance().postToMainThread(
+            [self = RefPtr<RenderTexture>(this), generation = spread.generation] {
+                if (self->spread_ && self->spread_->generation == generation) {
+                    self->nextBand();
+                }
+            });
+        return;
+    }
+    std::unique_ptr<Spread> done = std::move(spread_);
+    RefPtr<RenderTexture> keep(this);
+    std::erase(spreading(), keep);
+    for (Spread::Save& save : done->saves) {
+        startSave(save.fullPath, save.format, save.rgba, std::move(save.callback), done->image);
+    }
+}
+
+void RenderTexture::drawBand(int band) {
+    Renderer* renderer = Renderer::current();
+    if (!renderer) {
+        return;
+    }
+    const Spread& spread = *spread_;
+    begin();
+    renderer->pushScissor(bandRect(band, spread.bands, width_, height_));
+    const Vertex* vertices = spread.vertices.data();
+    for (const CapturedDraw& draw : spread.draws) {
+        if (draw.scissor) {
+            renderer->pushScissor(*draw.scissor);
+        }
+        renderer->drawQuads(draw.texture.get(), draw.state.get(), draw.blend,
+                            reinterpret_cast<const Quad*>(vertices), draw.quads);
+        if (draw.scissor) {
+            renderer->popScissor();
+        }
+        vertices += draw.quads * 4;
+    }
+    renderer->popScissor();
+    end();
+}
+
+void RenderTexture::readBand(int band) {
+    Spread& spread = *spread_;
+    const Rect rows = bandRect(band, spread.bands, width_, height_);
+    const int y0 = static_cast<int>(rows.minY()), count = static_cast<int>(rows.size.height);
+    const size_t stride = static_cast<size_t>(width_) * 4;
+    std::vector<uint8_t> pixels(stride * count);
+    GLint previous = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glReadPixels(0, y0, width_, count, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+    gl::checkErrors("render texture band read");
+    // GL rows run bottom-up, the picture's top-down.
+    for (int row = 0; row < count; ++row) {
+        std::memcpy(spread.image.pixels().data() + (height_ - 1 - (y0 + row)) * stride,
+                    pixels.data() + row * stride, stride);
+    }
+}
+
+void RenderTexture::finishDrawing() {
+    while (spread_) {
+        nextBand();
+    }
+}
+
 void RenderTexture::clear(Color4F color) {
     Renderer* renderer = Renderer::current();
     if (!renderer) {
@@ -132,6 +262,7 @@ void RenderTexture::clear(Color4F color) {
 }
 
 Image RenderTexture::readImage() {
+    finishDrawing();
     if (Renderer* renderer = Renderer::current()) {
         renderer->flush();
     }
@@ -162,7 +293,15 @@ void RenderTexture::saveToFile(const std::string& fileName, ImageFormat format, 
         });
         return;
     }
-    Image image = readImage();
+    if (spread_) {
+        spread_->saves.push_back({fullPath, format, rgba, std::move(callback)});
+        return;
+    }
+    startSave(fullPath, format, rgba, std::move(callback), readImage());
+}
+
+void RenderTexture::startSave(const std::string& fullPath, ImageFormat format, bool rgba,
+                              SaveCallback callback, Image image) {
     // Kept alive until the callback has run on the drawing thread.
     retain();
     saveThreads().start([this, image = std::move(image), format, rgba, callback, fullPath]() mutable {
@@ -184,6 +323,10 @@ void RenderTexture::saveToFile(const std::string& fileName, ImageFormat format, 
 }
 
 void RenderTexture::waitForSaves() {
+    std::vector<RefPtr<RenderTexture>> drawings = spreading();
+    for (const RefPtr<RenderTexture>& target : drawings) {
+        target->finishDrawing();
+    }
     saveThreads().joinAll();
 }
 

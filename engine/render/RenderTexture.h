@@ -7,6 +7,7 @@
 #include "render/Image.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace bl {
@@ -30,6 +31,13 @@ class RenderTexture : public Ref {
     void end();
     /// Draws a node tree (from world space) into the target: begin, visit, end.
     void render(Node* root);
+    /// Draws a node tree into the target as it stands now, spread over `frames` frames so that none of them
+    /// pays for a whole extra picture: its draw calls are recorded now and drawn one band of rows a frame
+    /// (the first now), each band read back in the next frame. Reading or saving the picture meanwhile
+    /// waits for the drawing: readImage finishes it at once, saveToFile once its last band is read.
+    void renderOverFrames(Node* root, int frames);
+    /// True while a drawing spread over frames is not complete.
+    bool isDrawing() const { return spread_ != nullptr; }
     /// Clears the target to a colour.
     void clear(Color4F color);
 
@@ -45,17 +53,28 @@ class RenderTexture : public Ref {
     /// the callback runs later on the drawing thread with the true outcome and the full path.
     /// The target stays alive until its callback has run. `fileName` must be a plain file name.
     void saveToFile(const std::string& fileName, ImageFormat format, bool rgba, SaveCallback callback);
-    /// Blocks until every save started so far has written its file (its callback is still queued).
+    /// Blocks until every save started so far has written its file (its callback is still queued); drawings
+    /// spread over frames are finished first.
     static void waitForSaves();
 
   private:
+    struct Spread;
+
     RenderTexture(int width, int height, unsigned framebuffer, Texture2D* texture);
+    /// Reads the band drawn last (if any), then draws the next one or, after the last, completes.
+    void nextBand();
+    void drawBand(int band);
+    void readBand(int band);
+    void finishDrawing();
+    void startSave(const std::string& fullPath, ImageFormat format, bool rgba, SaveCallback callback,
+                   Image image);
 
     int width_ = 0;
     int height_ = 0;
     unsigned framebuffer_ = 0;
     RefPtr<Texture2D> texture_;
     bool drawing_ = false;
+    std::unique_ptr<Spread> spread_;
 };
 
 } // namespace bl

@@ -207,8 +207,26 @@ void Renderer::drawQuads(Texture2D* texture, GLProgramState* state, BlendFunc bl
     }
 }
 
+void Renderer::captureBatch() {
+    if (capture_) {
+        capture_->insert(capture_->end(), vertices_.begin(), vertices_.end());
+    }
+    if (drawCapture_) {
+        std::optional<Rect> clip;
+        if (!scissors_.empty()) {
+            clip = scissors_.back();
+        }
+        drawCapture_->push_back({batchTexture_, batchState_, batchBlend_, clip, vertices_.size() / 4});
+    }
+}
+
 void Renderer::flush() {
     if (vertices_.empty()) {
+        return;
+    }
+    if (recordOnly_) {
+        captureBatch();
+        vertices_.clear();
         return;
     }
     GLProgram* program = batchState_->program();
@@ -245,17 +263,7 @@ void Renderer::flush() {
     glVertexAttribPointer(kAttribTexCoord, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
                           reinterpret_cast<const void*>(offsetof(Vertex, u)));
     auto quadCount = static_cast<GLsizei>(vertices_.size() / 4);
-    if (capture_) {
-        capture_->insert(capture_->end(), vertices_.begin(), vertices_.end());
-    }
-    if (drawCapture_) {
-        std::optional<Rect> clip;
-        if (!scissors_.empty()) {
-            clip = scissors_.back();
-        }
-        drawCapture_->push_back(
-            {batchTexture_, batchState_, batchBlend_, clip, static_cast<size_t>(quadCount)});
-    }
+    captureBatch();
     glDrawElements(GL_TRIANGLES, quadCount * 6, GL_UNSIGNED_SHORT, nullptr);
     gl::checkErrors("draw call");
     ++drawCalls_;

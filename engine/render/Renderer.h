@@ -103,6 +103,8 @@ class Renderer {
         capture_ = sink;
         drawCapture_ = sink ? draws : nullptr;
     }
+    /// While on, what is sent is only captured, not drawn (a tree recorded to be drawn later).
+    void setRecordOnly(bool on) { recordOnly_ = on; }
 
   private:
     struct Target {
@@ -112,6 +114,7 @@ class Renderer {
     void applyTarget(const Target& target);
     void applyScissor();
     void applyBlend(BlendFunc blend);
+    void captureBatch();
 
     std::vector<Vertex> vertices_;
     unsigned vertexBuffer_ = 0;
@@ -128,6 +131,7 @@ class Renderer {
     int lastDrawCalls_ = 0, lastQuads_ = 0;
     std::vector<Vertex>* capture_ = nullptr;
     std::vector<CapturedDraw>* drawCapture_ = nullptr;
+    bool recordOnly_ = false;
 };
 
 } // namespace bl

@@ -3,6 +3,7 @@
 #include "RenderFixture.h"
 #include "core/Scene.h"
 #include "render/LayerColor.h"
+#include "sprite/Sprite.h"
 
 #include <chrono>
 #include <cstdlib>
@@ -94,6 +95,72 @@ TEST_F(RenderTextures, SavedPictureDecodesToTheDrawnImage) {
         }
         EXPECT_EQ(files, &c == cases ? 1 : 2);
     }
+}
+
+// A scene with see-through layers over each other, a sprite and a clipped part.
+Scene* layeredScene(const std::string& dir) {
+    struct Clipped : Node {
+        void visit(Renderer& r, const Affine& t, uint32_t f) override {
+            r.pushScissor({8, 5, 30, 17});
+            Node::visit(r, t, f);
+            r.popScissor();
+        }
+    };
+    Scene* scene = Scene::create();
+    scene->addChild(LayerColor::create({0, 0, 255, 200}, 64, 48));
+    test::writePng(dir + "dot.png", test::solidImage(21, 13, {250, 120, 10, 140}));
+    Sprite* dot = Sprite::create(dir + "dot.png");
+    dot->setPosition(30, 26);
+    dot->setRotation(17);
+    scene->addChild(dot);
+    auto* clip = new Clipped();
+    clip->init();
+    clip->autorelease();
+    LayerColor* clipped = LayerColor::create({0, 255, 0, 120}, 64, 48);
+    clip->addChild(clipped);
+    scene->addChild(clip);
+    return scene;
+}
+
+TEST_F(RenderTextures, APictureSpreadOverFramesIsTheSceneAtTheMomentItWasAskedFor) {
+    Scene* scene = layeredScene(dir_);
+    RefPtr<RenderTexture> whole = RenderTexture::create(64, 48);
+    whole->render(scene);
+    Image expected = whole->readImage();
+
+    RefPtr<RenderTexture> spread = RenderTexture::create(64, 48);
+    spread->renderOverFrames(scene, 5);
+    bool saved = false;
+    spread->saveToFile("spread.png", ImageFormat::Png, true,
+                       [&](RenderTexture*, bool ok, const std::string&) { saved = ok; });
+    scene->removeAllChildren(); // what changes after the request is not in the picture
+    AutoreleasePool::instance().drain();
+    // Five bands, the first drawn at once, each read back a frame later.
+    for (int frame = 1; frame <= 5; ++frame) {
+        EXPECT_TRUE(spread->isDrawing()) << frame;
+        Director::instance().mainLoop();
+    }
+    EXPECT_FALSE(spread->isDrawing());
+    EXPECT_EQ(spread->readImage().pixels(), expected.pixels());
+    for (int i = 0; i < 500 && !saved; ++i) {
+        RenderTexture::waitForSaves();
+        Director::instance().mainLoop();
+    }
+    ASSERT_TRUE(saved);
+    std::ifstream in(dir_ + "spread.png", std::ios::binary);
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::optional<Image> file = Image::decode(bytes.data(), bytes.size());
+    ASSERT_TRUE(file);
+    expected.unpremultiply();
+    EXPECT_EQ(file->pixels(), expected.pixels()) << "the bands are put together top row first";
+
+    // Reading it back early finishes the drawing on the spot.
+    RenderTexture* early = RenderTexture::create(64, 48);
+    early->renderOverFrames(layeredScene(dir_), 4);
+    whole->clear({0, 0, 0, 0});
+    whole->render(layeredScene(dir_));
+    EXPECT_EQ(early->readImage().pixels(), whole->readImage().pixels());
+    EXPECT_FALSE(early->isDrawing());
 }
 
 TEST_F(RenderTextures, AFailedWriteIsReportedAsAFailure) {
