@@ -384,9 +384,11 @@ void DressupView::onOptionButtonCallback(bl::Ref* sender) {
             rig_.removeAccessory(c->layer);
         }
     }
-    // Every tap, also an ignored one, holds off the next choice.
-    applyBusy_ = true;
-    scheduleOnce([this](float) { ApplyEnable(); }, kChoiceSeconds, "ApplyEnable");
+    // Every tap, also an ignored one, holds off the next choice; one while held off restarts nothing.
+    if (!applyBusy_) {
+        applyBusy_ = true;
+        scheduleOnce([this](float) { ApplyEnable(); }, kChoiceSeconds, "ApplyEnable");
+    }
 }
 
 void DressupView::scheduleApply(CategoryId id) {

@@ -1,9 +1,8 @@
 #include "makeup/FaceTools.h"
 
-#include "audio/AudioEngine.h"
 #include "look/LookState.h"
 #include "makeup/FaceRig.h"
-#include "particles/ParticleSystem.h"
+#include "screens/ScreenKit.h"
 #include "sprite/Sprite.h"
 
 namespace makeup {
@@ -36,7 +35,7 @@ void raise(bl::Node* layer, int step) {
 }
 
 void playClick() {
-    bl::AudioEngine::instance().playEffect(kClick, false, 1, 0, 1);
+    screenkit::playEffect(kClick);
 }
 
 } // namespace
@@ -241,12 +240,8 @@ void FaceTools::ToolCompleteParticle() {
 }
 
 void FaceTools::sparkle(bl::Vec2 design, bool scaled) {
-    bl::ParticleSystem* burst = bl::ParticleSystem::create(kSparkle);
-    burst->setPosition(metrics_.point(design.x, design.y));
-    studio_->addChild(burst);
-    if (scaled) {
-        burst->setScale(metrics_.fx, metrics_.fy);
-    }
+    screenkit::addParticles(studio_, kSparkle, metrics_.point(design.x, design.y), scaled ? metrics_.fx : 1,
+                            scaled ? metrics_.fy : 1);
 }
 
 } // namespace makeup

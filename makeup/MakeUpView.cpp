@@ -1,7 +1,6 @@
 #include "makeup/MakeUpView.h"
 
 #include "actions/Actions.h"
-#include "audio/AudioEngine.h"
 #include "base/Log.h"
 #include "core/Director.h"
 #include "core/Scene.h"
@@ -54,10 +53,6 @@ constexpr double kCellWidth = 176, kCellHeight = 130;
 constexpr double kScrollCells = 3.8;
 constexpr int kLastPage = 6;               // page 7 exists but is never shown
 constexpr uint32_t kNoSidePanelIds = 0x58; // eyebrow, eyelashes and the unused 6: the side panel stays away
-
-void playEffect(const char* file) {
-    bl::AudioEngine::instance().playEffect(file, false, 1, 0, 1);
-}
 
 // Forever: shrink to factor times the scale and back, half a second each way.
 bl::Action* pulseForever(float scale, float factor) {
@@ -171,10 +166,7 @@ void MakeUpView::addTitleAndBackdrop() {
     bl::SpriteFrameCache::instance().addSpriteFramesWithFile(kFaceAtlas);
     bl::SpriteFrameCache::instance().addSpriteFramesWithFile(kButtonAtlas);
     for (const char* file : {"bg_sparkle.plist", "bg.plist"}) {
-        bl::ParticleSystem* sparkle = bl::ParticleSystem::create(file);
-        sparkle->setPosition(metrics_.centre());
-        addChild(sparkle);
-        sparkle->setScale(metrics_.fx, metrics_.fy);
+        screenkit::addParticles(this, file, metrics_.centre(), metrics_.fx, metrics_.fy);
     }
 }
 
@@ -262,6 +254,8 @@ void MakeUpView::addTouchListener() {
     listener->onTouchBegan = [this](bl::Touch* touch, bl::Event*) { return onTouchBegan(touch); };
     listener->onTouchMoved = [this](bl::Touch* touch, bl::Event*) { onTouchMoved(touch); };
     listener->onTouchEnded = [this](bl::Touch* touch, bl::Event*) { onTouchEnded(touch); };
+    // A touch the system takes away puts the tools back like a lifted finger.
+    listener->onTouchCancelled = [this](bl::Touch* touch, bl::Event*) { onTouchEnded(touch); };
     bl::Director::instance().eventDispatcher().addEventListenerWithSceneGraphPriority(listener, this);
 }
 
@@ -435,7 +429,7 @@ void MakeUpView::openList(size_t index) {
     sidePanelLayer_->setVisible(true);
     hueSlider_->setPercent(static_cast<int>(*category(list.category).percent));
     currentCategory_ = list.category;
-    playEffect(kClick);
+    screenkit::playEffect(kClick);
     showList(index);
 }
 
@@ -464,16 +458,15 @@ void MakeUpView::pickPencilIfHit(bl::Vec2 at) {
     hueSlider_->setVisible(true);
     hueSlider_->setPercent(static_cast<int>(s.EyebrowPercent));
     currentCategory_ = CategoryId::Eyebrow;
-    playEffect(kClick);
+    screenkit::playEffect(kClick);
     HideAllscrolls();
     s.WhicheyeBrow = static_cast<int32_t>(taken - pencilButtons_.begin()) + 1;
 
     // The pencil has no list: its colour flies straight from the pencil to the brows.
     const Category& brows = category(CategoryId::Eyebrow);
-    bl::ParticleSystem* sparkle = bl::ParticleSystem::create(kFlightParticle);
-    addChild(sparkle);
-    sparkle->setScale(metrics_.fx, metrics_.fy);
-    sparkle->setPosition(convertToNodeSpace(pencil->parent()->convertToWorldSpace(pencil->position())));
+    bl::ParticleSystem* sparkle = screenkit::addParticles(
+        this, kFlightParticle, convertToNodeSpace(pencil->parent()->convertToWorldSpace(pencil->position())),
+        metrics_.fx, metrics_.fy);
     sparkle->runAction(bl::Sequence::create(
         {bl::MoveTo::create(kChoiceSeconds, convertToNodeSpace(rig_.facePoint(brows.flightTarget))),
          bl::Hide::create()}));
@@ -498,7 +491,7 @@ void MakeUpView::turnPage(int step) {
     }
     sidePanelLayer_->setVisible(false);
     hueSlider_->setVisible(false);
-    playEffect(kClick);
+    screenkit::playEffect(kClick);
 
     bl::Sprite* arrow = next ? pageNextArrow_ : pagePrevArrow_;
     // The lock: while it runs neither arrow reacts.
@@ -518,7 +511,7 @@ void MakeUpView::turnPage(int step) {
 }
 
 void MakeUpView::goToDressup() {
-    playEffect(kClick);
+    screenkit::playEffect(kClick);
     nextSceneArrow_->runAction(
         bl::Sequence::create({bl::ScaleTo::create(kPulseSeconds, 0.9f * metrics_.fx, 0.9f * metrics_.fy),
                               bl::ScaleTo::create(kPulseSeconds, metrics_.fx, metrics_.fy)}));
@@ -559,9 +552,11 @@ void MakeUpView::onOptionButtonCallback(bl::Ref* sender) {
             hueSlider_->setVisible(false);
         }
     }
-    // Every tap, also an ignored one, holds off the next choice.
-    applyBusy_ = true;
-    scheduleOnce([this](float) { ApplyEnable(); }, kChoiceSeconds, "ApplyEnable");
+    // Every tap, also an ignored one, holds off the next choice; one while held off restarts nothing.
+    if (!applyBusy_) {
+        applyBusy_ = true;
+        scheduleOnce([this](float) { ApplyEnable(); }, kChoiceSeconds, "ApplyEnable");
+    }
 }
 
 int MakeUpView::mascaraOf(const bl::Ref* lashThumb) const {
@@ -585,10 +580,9 @@ void MakeUpView::ApplyEnable() {
 
 void MakeUpView::MoveParticle(CategoryId id) {
     const Category& c = category(id);
-    bl::ParticleSystem* sparkle = bl::ParticleSystem::create(kFlightParticle);
-    sidePanelLayer_->addChild(sparkle);
-    sparkle->setScale(metrics_.fx, metrics_.fy);
-    sparkle->setPosition(sidePanelLayer_->convertToNodeSpace(thumbScroll_->touchBeganPosition()));
+    bl::ParticleSystem* sparkle = screenkit::addParticles(
+        sidePanelLayer_, kFlightParticle,
+        sidePanelLayer_->convertToNodeSpace(thumbScroll_->touchBeganPosition()), metrics_.fx, metrics_.fy);
     sparkle->runAction(bl::Sequence::create(
         {bl::MoveTo::create(kChoiceSeconds,
                             sidePanelLayer_->convertToNodeSpace(rig_.facePoint(c.flightTarget))),
@@ -647,12 +641,10 @@ void MakeUpView::ApplyItem(CategoryId id) {
 
 void MakeUpView::ApplyParticle(CategoryId id) {
     const Category& c = category(id);
-    playEffect(kArrival);
+    screenkit::playEffect(kArrival);
     auto burst = [&](bl::Vec2 facePixel) {
-        bl::ParticleSystem* sparkle = bl::ParticleSystem::create(kArrivalParticle);
-        addChild(sparkle);
-        sparkle->setScale(metrics_.fx, metrics_.fy);
-        sparkle->setPosition(convertToNodeSpace(rig_.facePoint(facePixel)));
+        screenkit::addParticles(this, kArrivalParticle, convertToNodeSpace(rig_.facePoint(facePixel)),
+                                metrics_.fx, metrics_.fy);
     };
     burst(c.arrival);
     if (c.hasSecondArrival) {

@@ -25,6 +25,8 @@ bl::ParticleSystem* addParticles(bl::Node* parent, const char* file, bl::Vec2 po
                                  float scaleY) {
     bl::ParticleSystem* particles = bl::ParticleSystem::create(file);
     if (particles) {
+        // A burst that has played out leaves the screen instead of piling up.
+        particles->setAutoRemoveOnFinish(true);
         particles->setPosition(position);
         particles->setScale(scaleX, scaleY);
         parent->addChild(particles);

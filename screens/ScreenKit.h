@@ -38,8 +38,8 @@ template <class Screen> Screen* createScreen() {
 /// Adds a named sprite of a picture file at a window point.
 bl::Sprite* addSprite(bl::Node* parent, const char* file, const char* name, bl::Vec2 position, int z = 0);
 
-/// Adds a particle system at a window point with its x and y scales; null (logged by the engine) when
-/// the file does not load.
+/// Adds a particle system at a window point with its x and y scales, which leaves its parent once it has
+/// played out; null (logged by the engine) when the file does not load.
 bl::ParticleSystem* addParticles(bl::Node* parent, const char* file, bl::Vec2 position, float scaleX,
                                  float scaleY);
 

@@ -211,6 +211,10 @@ void ParticleSystem::update(float dt) {
         p.rotation += p.deltaRotation * dt;
     }
     std::erase_if(particles_, [](const Particle& p) { return p.timeToLive <= 0; });
+    if (autoRemoveOnFinish_ && !active_ && particles_.empty() && parent() != nullptr) {
+        // The scheduler holds a reference while this runs.
+        removeFromParentAndCleanup(true);
+    }
 }
 
 void ParticleSystem::draw(Renderer& renderer, const Affine& nodeToWorld, uint32_t) {

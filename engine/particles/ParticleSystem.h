@@ -1,7 +1,8 @@
 #pragma once
 // A particle emitter loaded from a property list of our own schema
 // (engine/README.md). All particles of a system go out in one batch. A system
-// whose duration ended stops emitting and stays in the tree.
+// whose duration ended stops emitting and stays in the tree, unless it is set
+// to leave it once its last particle has died.
 
 #include "base/Random.h"
 #include "core/Node.h"
@@ -58,6 +59,9 @@ class ParticleSystem : public Node {
     PositionType positionType() const { return positionType_; }
     /// The parameters in use.
     const ParticleConfig& config() const { return config_; }
+    /// When on, the system removes itself from its parent once it has stopped and its last particle died.
+    void setAutoRemoveOnFinish(bool remove) { autoRemoveOnFinish_ = remove; }
+    bool isAutoRemoveOnFinish() const { return autoRemoveOnFinish_; }
     /// The file it was loaded from.
     const std::string& file() const { return file_; }
 
@@ -91,6 +95,7 @@ class ParticleSystem : public Node {
     float emitCounter_ = 0;
     float elapsed_ = 0;
     bool active_ = false;
+    bool autoRemoveOnFinish_ = false;
     Vec2 birthOrigin_;
 };
 

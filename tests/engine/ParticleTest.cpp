@@ -63,6 +63,36 @@ TEST_F(Particles, EmitsForItsDurationThenStaysInTheTreeWhenEmpty) {
     EXPECT_TRUE(system->isActive());
 }
 
+TEST_F(Particles, ASystemSetToAutoRemoveLeavesItsParentOnceItsLastParticleDied) {
+    std::string file = particleFile("burst.plist", real("duration", 0.25f) + real("emissionRate", 40) +
+                                                       real("life", 0.5f) + real("startSize", 6));
+    Scene* scene = Scene::create();
+    RefPtr<ParticleSystem> system(ParticleSystem::create(file));
+    system->setAutoRemoveOnFinish(true);
+    scene->addChild(system.get());
+    for (int i = 0; i < 30; ++i) { // stopped at 0.25 s, particles still alive
+        system->update(1.0f / 60);
+    }
+    EXPECT_FALSE(system->isActive());
+    EXPECT_GT(system->particleCount(), 0u);
+    EXPECT_EQ(system->parent(), scene);
+    for (int i = 0; i < 30; ++i) {
+        system->update(1.0f / 60);
+    }
+    EXPECT_EQ(system->particleCount(), 0u);
+    EXPECT_EQ(system->parent(), nullptr);
+
+    // One that never stops stays.
+    ParticleSystem* forever = ParticleSystem::create(
+        particleFile("forever.plist", real("duration", -1) + real("emissionRate", 40) + real("life", 0.1f)));
+    forever->setAutoRemoveOnFinish(true);
+    scene->addChild(forever);
+    for (int i = 0; i < 120; ++i) {
+        forever->update(1.0f / 60);
+    }
+    EXPECT_EQ(forever->parent(), scene);
+}
+
 TEST_F(Particles, FreeParticlesStayWhereTheyWereBornAndRelativeOnesFollow) {
     for (bool relative : {false, true}) {
         std::string file = particleFile(

@@ -84,11 +84,37 @@ TEST_F(DressupChoice, ASecondTapWithinHalfASecondIsIgnoredAndOneAfterIsAccepted)
     EXPECT_EQ(effectsOf("particle.mp3"), 2u);
 }
 
+TEST_F(DressupChoice, ATapWhileHeldOffDoesNotLengthenTheWait) {
+    look::LookState& s = look::state();
+    open(CategoryId::Socks);
+    choose(CategoryId::Socks, 0); // a removal: nothing lands to free the hold early
+    wait(0.25);
+    choose(CategoryId::Socks, 1); // held off, ignored
+    EXPECT_EQ(s.SocksNo, 0);
+    wait(0.25);
+    choose(CategoryId::Socks, 2); // half a second after the first tap
+    EXPECT_EQ(s.SocksNo, 2);
+}
+
+TEST_F(DressupChoice, FinishedSparklesLeaveTheScene) {
+    size_t atEntry = particleSystemCount();
+    open(CategoryId::Dress);
+    for (int round = 0; round < 3; ++round) {
+        for (int n = 1; n <= 10; ++n) {
+            choose(CategoryId::Dress, n);
+            wait(0.6);
+        }
+    }
+    wait(1);
+    EXPECT_EQ(particleSystemCount(), atEntry);
+}
+
 TEST_F(DressupChoice, ItemZeroRemovesTheAccessoryAtOnceWithoutASparkle) {
     look::LookState& s = look::state();
     wear(CategoryId::Socks, 2);
     EXPECT_EQ(picture(DollLayer::Socks), "dressup_goggles_2.png");
     EXPECT_EQ(layer(DollLayer::Socks)->opacity(), 255);
+    wait(1); // the arrival sparkle plays out and leaves
     size_t sparklesBefore = sparkles().size();
     size_t soundsBefore = effectsOf("particle.mp3");
 
@@ -218,9 +244,11 @@ TEST_F(DressupChoice, ArrivalSparklesMatchTheCategory) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(dressup::category(c.category).name);
+        open(c.category); // meanwhile the sparkles of the last case play out and leave
         size_t before = sparkles().size();
         size_t sounds = effectsOf("particle.mp3");
-        wear(c.category, c.item);
+        choose(c.category, c.item);
+        wait(0.6);
         std::vector<bl::ParticleSystem*> now = sparkles();
         ASSERT_EQ(now.size(), before + c.points.size());
         EXPECT_EQ(effectsOf("particle.mp3"), sounds + 1);

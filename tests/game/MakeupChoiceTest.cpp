@@ -125,10 +125,36 @@ TEST_F(MakeupChoice, ASecondTapWithinHalfASecondChangesNothing) {
     EXPECT_EQ(look::state().HairNo, 3);
 }
 
+TEST_F(MakeupChoice, ATapWhileHeldOffDoesNotLengthenTheWait) {
+    open(kEarringList);
+    tapNode(thumbnail(kEarringList, 0)); // a removal: nothing lands to free the hold early
+    wait(0.25);
+    tapNode(thumbnail(kEarringList, 3)); // held off, ignored
+    EXPECT_EQ(look::state().EarringNo, 0);
+    wait(0.25);
+    tapNode(thumbnail(kEarringList, 4)); // half a second after the first tap
+    EXPECT_EQ(look::state().EarringNo, 4);
+}
+
+TEST_F(MakeupChoice, FinishedSparklesLeaveTheScene) {
+    size_t atEntry = particleSystemCount();
+    for (int n = 1; n <= 10; ++n) {
+        tapNode(thumbnail(kHairList, n));
+        wait(0.6);
+    }
+    turnTo(1);
+    for (int pencil = 0; pencil < kPencilCount; ++pencil) {
+        tapNamed("pencilButtons[" + std::to_string(pencil) + "]");
+        wait(0.6);
+    }
+    wait(1);
+    EXPECT_EQ(particleSystemCount(), atEntry);
+}
+
 TEST_F(MakeupChoice, NoEarringsAndNoNecklaceTakeTheJewelOffAtOnce) {
     choose(kEarringList, 3);
     ASSERT_TRUE(layer(FaceLayer::Earring)->isVisible());
-    wait(0.5);
+    wait(1); // the arrival sparkles play out and leave
     size_t bursts = particles("Sparkling.plist").size();
     tapNode(thumbnail(kEarringList, 0));
     EXPECT_EQ(look::state().EarringNo, 0);

@@ -239,6 +239,36 @@ TEST_F(MakeupTools, LiftingTheFingerMidWipeKeepsThePartlyCleanedLook) {
     EXPECT_EQ(cleanerFrames(), std::vector<std::string>(kCleanerCount, "btn_makeup_cleaner.png"));
 }
 
+TEST_F(MakeupTools, ATouchTakenAwayMidWipePutsTheCleanerBackLikeALiftedFinger) {
+    enum class End { Cancelled, SameFingerDownAgain };
+    bl::EventDispatcher& input = bl::Director::instance().eventDispatcher();
+    for (End end : {End::Cancelled, End::SameFingerDownAgain}) {
+        SCOPED_TRACE(end == End::Cancelled ? "cancelled" : "down again");
+        look::reset();
+        look::state().LipsNo = 4;
+        enterMakeup();
+        takeCleaner(5);
+        moveTo(at(kLips), 20);
+        if (end == End::Cancelled) {
+            input.dispatchTouchCancelled(1, at(kLips));
+        } else {
+            input.dispatchTouchBegan(1, at(kAway)); // the lift never came; this is a new touch
+        }
+        frame();
+        EXPECT_FALSE(view->tools().holdingCleaner());
+        EXPECT_EQ(cleanerFrames(), std::vector<std::string>(kCleanerCount, "btn_makeup_cleaner.png"));
+        if (end == End::Cancelled) {
+            input.dispatchTouchBegan(1, at(kAway));
+            frame();
+        }
+        // The next touch rubbing over the lips wipes nothing.
+        moveTo(at(kLips), 10);
+        lift(at(kLips));
+        EXPECT_EQ(layer(FaceLayer::Lips)->opacity(), 155);
+        EXPECT_EQ(look::state().LipsNo, 4);
+    }
+}
+
 TEST_F(MakeupTools, WithNothingLeftToCleanTheCleanerOnlyClosesTheEyes) {
     look::state().IsEyeGlow = 1; // a glow without eye shadow cannot be cleaned
     enterMakeup();

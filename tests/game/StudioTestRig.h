@@ -5,6 +5,7 @@
 // their member names, and taps on nodes wherever they stand.
 
 #include "ShellFixture.h"
+#include "particles/ParticleSystem.h"
 #include "render/RenderTexture.h"
 #include "sprite/SpriteFrameCache.h"
 #include "ui/Slider.h"
@@ -84,6 +85,16 @@ class StudioTest : public shelltest::ShellTest {
         frame();
         input.dispatchTouchEnded(1, barPoint(percent));
         frame();
+    }
+
+    /// How many particle systems the running scene holds.
+    static size_t particleSystemCount(bl::Node* node = nullptr) {
+        node = node != nullptr ? node : bl::Director::instance().runningScene();
+        size_t count = dynamic_cast<bl::ParticleSystem*>(node) != nullptr ? 1 : 0;
+        for (bl::Node* child : node->children()) {
+            count += particleSystemCount(child);
+        }
+        return count;
     }
 
     /// Waits until the pictures being written are on disk and runs the frame that reports them.
