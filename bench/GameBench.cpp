@@ -51,7 +51,9 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr double kFrameBudgetMs = 1000.0 / 60;
-constexpr double kRestSeconds = 3;    // entry animations over, particle systems full
+// Entry animations over, particle systems full, and the dolls' eyes open: they close from 3.0 to 3.2 s
+// of every 3.2 s, so a capture at 3 s would miss a layer that shows in most frames.
+constexpr double kRestSeconds = 4;
 constexpr double kScreenTimeout = 10; // game seconds a screen change may take at most
 constexpr int kRoundTrips = 50;
 constexpr int kEarlyTrips = 10; // the first trips warm the caches; growth counts after them
@@ -204,6 +206,20 @@ void BM_Alternating(benchmark::State& state, const ScreenCase& screen) {
     }
     bench::FloorLoop floor(renderer(), bl::Director::instance().runningScene());
     bench::alternate(state, drawnFrame, [&] { floor.drawFrame(); });
+}
+
+// Beside the floor of an engine without trimming: the same frame captured with every picture file drawn
+// as one whole quad (atlas frames stay as packed), replayed from one static buffer.
+void BM_WholeQuads(benchmark::State& state, const ScreenCase& screen) {
+    if (!showScreen(state, screen)) {
+        return;
+    }
+    renderer().setTrimming(false);
+    bench::FloorLoop whole(renderer(), bl::Director::instance().runningScene());
+    renderer().setTrimming(true);
+    bench::alternate(state, drawnFrame, [&] { whole.drawFrame(); });
+    state.counters["draw_calls"] = static_cast<double>(whole.drawCalls());
+    state.counters["overdraw"] = whole.overdraw();
 }
 
 // From the factory call to the first frame of the new screen, coming from the screen a player
@@ -616,6 +632,28 @@ void printEntrySummary(const SummaryReporter& reporter) {
     }
 }
 
+/// Each screen's frame against its two floors: the replay of its own draw calls (at most 1.1x) and
+/// whole quads (a studio at most 0.6x, any screen at most 1.0x).
+void printFloorBudgets(const SummaryReporter& reporter) {
+    constexpr double kReplayBudget = 1.1, kStudioWholeBudget = 0.6, kWholeBudget = 1.0;
+    for (const ScreenCase& screen : screens) {
+        const auto* replay = reporter.find("BM_Alternating/" + screen.name);
+        const auto* whole = reporter.find("BM_WholeQuads/" + screen.name);
+        if (!replay || !whole) {
+            continue;
+        }
+        const bool studio = screen.name == "DressupView" || screen.name == "MakeUpView";
+        const double replayRatio = replay->counters.at("ratio"), wholeRatio = whole->counters.at("ratio");
+        const double wholeBudget = studio ? kStudioWholeBudget : kWholeBudget;
+        std::printf("floors %s: %.2fx the replay of its draw calls (budget %.1fx: %s), %.2fx whole quads "
+                    "(%.2f ms of %.2f ms, overdraw %.1f; budget %.1fx: %s)\n",
+                    screen.name.c_str(), replayRatio, kReplayBudget,
+                    replayRatio <= kReplayBudget ? "ok" : "OVER", wholeRatio, whole->counters.at("ours_ms"),
+                    whole->counters.at("floor_ms"), whole->counters.at("overdraw"), wholeBudget,
+                    wholeRatio <= wholeBudget ? "ok" : "OVER");
+    }
+}
+
 void printSummary(const SummaryReporter& reporter) {
     for (const ScreenCase& screen : screens) {
         if (const auto* alternating = reporter.find("BM_Alternating/" + screen.name)) {
@@ -646,6 +684,7 @@ void printSummary(const SummaryReporter& reporter) {
         }
         std::printf("%s\n", line.c_str());
     }
+    printFloorBudgets(reporter);
     for (const ScreenCase& screen : screens) {
         if (const auto* build = reporter.find("BM_Build/" + screen.name)) {
             std::printf("build %s: %.1f ms to the first frame (%.1f frames of %.1f ms; factory %.1f ms)\n",
@@ -712,6 +751,10 @@ void registerBenchmarks() {
             ->UseRealTime()
             ->MinTime(2.0);
         benchmark::RegisterBenchmark(("BM_Alternating/" + screen.name).c_str(), BM_Alternating, screen)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime()
+            ->MinTime(3.0);
+        benchmark::RegisterBenchmark(("BM_WholeQuads/" + screen.name).c_str(), BM_WholeQuads, screen)
             ->Unit(benchmark::kMillisecond)
             ->UseRealTime()
             ->MinTime(3.0);

@@ -10,6 +10,10 @@ struct BlendFunc {
     BlendFactor dst = BlendFactor::OneMinusSrcAlpha;
 
     constexpr bool operator==(const BlendFunc&) const = default;
+    /// True when drawing a fully transparent colour (all zero) leaves the target as it was.
+    constexpr bool transparentKeepsTarget() const {
+        return dst == BlendFactor::One || dst == BlendFactor::OneMinusSrcAlpha;
+    }
 
     /// Normal blending of premultiplied colour (the default everywhere).
     static constexpr BlendFunc premultiplied() { return {BlendFactor::One, BlendFactor::OneMinusSrcAlpha}; }

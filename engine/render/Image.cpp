@@ -3,6 +3,7 @@
 #include "base/Log.h"
 #include "platform/FileUtils.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -132,6 +133,66 @@ std::vector<uint8_t> encodeJpeg(const Image& image, int quality) {
     return out;
 }
 
+// Picture bytes of one pixel as a word whose masked bits tell whether the pixel draws anything.
+uint32_t pixelWord(const uint8_t* pixel) {
+    uint32_t word;
+    std::memcpy(&word, pixel, 4);
+    return word;
+}
+
+// True when any of `count` pixels has a masked bit set. A chunk at a time, without an early exit
+// inside it, so the compiler can vectorise the test.
+bool anyContent(const uint8_t* pixels, int count, uint32_t mask) {
+    constexpr int kChunk = 64;
+    int i = 0;
+    for (; i + kChunk <= count; i += kChunk) {
+        uint32_t bits = 0;
+        for (int k = 0; k < kChunk; ++k) {
+            bits |= pixelWord(pixels + (i + k) * 4);
+        }
+        if (bits & mask) {
+            return true;
+        }
+    }
+    uint32_t bits = 0;
+    for (; i < count; ++i) {
+        bits |= pixelWord(pixels + i * 4);
+    }
+    return (bits & mask) != 0;
+}
+
+constexpr int kScanChunk = 16;
+
+// The first pixel with content in [from, to) of a row, or `to` when there is none.
+int firstContent(const uint8_t* row, int from, int to, uint32_t mask) {
+    for (int x = from; x < to; x += kScanChunk) {
+        const int n = std::min(kScanChunk, to - x);
+        if (anyContent(row + x * 4, n, mask)) {
+            for (int i = x;; ++i) {
+                if (pixelWord(row + i * 4) & mask) {
+                    return i;
+                }
+            }
+        }
+    }
+    return to;
+}
+
+// The last pixel with content in [from, to) of a row, or `from - 1` when there is none.
+int lastContent(const uint8_t* row, int from, int to, uint32_t mask) {
+    for (int x = to; x > from; x -= kScanChunk) {
+        const int n = std::min(kScanChunk, x - from);
+        if (anyContent(row + (x - n) * 4, n, mask)) {
+            for (int i = x - 1;; --i) {
+                if (pixelWord(row + i * 4) & mask) {
+                    return i;
+                }
+            }
+        }
+    }
+    return from - 1;
+}
+
 } // namespace
 
 Image::Image(int width, int height, std::vector<uint8_t> rgba, bool premultiplied)
@@ -216,6 +277,38 @@ void Image::flipVertically() {
         std::memcpy(a, b, stride);
         std::memcpy(b, row.data(), stride);
     }
+}
+
+Rect Image::contentBounds() const {
+    if (width_ <= 0 || height_ <= 0 || pixels_.size() < static_cast<size_t>(width_) * height_ * 4) {
+        return {};
+    }
+    // Straight colour under alpha 0 is dropped by premultiplying; premultiplied colour there still adds
+    // light.
+    constexpr uint32_t alphaMask = std::endian::native == std::endian::little ? 0xff000000u : 0x000000ffu;
+    const uint32_t mask = premultiplied_ ? 0xffffffffu : alphaMask;
+    const size_t stride = static_cast<size_t>(width_) * 4;
+    auto row = [&](int y) { return pixels_.data() + y * stride; };
+    int top = 0;
+    while (top < height_ && !anyContent(row(top), width_, mask)) {
+        ++top;
+    }
+    if (top == height_) {
+        return {};
+    }
+    int bottom = height_ - 1;
+    while (!anyContent(row(bottom), width_, mask)) {
+        --bottom;
+    }
+    // Each row only needs looking at outside the columns already known to have content.
+    int left = width_, right = -1;
+    for (int y = top; y <= bottom; ++y) {
+        const uint8_t* line = row(y);
+        left = firstContent(line, 0, left, mask);
+        right = lastContent(line, right + 1, width_, mask);
+    }
+    return {static_cast<float>(left), static_cast<float>(top), static_cast<float>(right - left + 1),
+            static_cast<float>(bottom - top + 1)};
 }
 
 } // namespace bl

@@ -2,6 +2,8 @@
 // Decoded pictures in memory (8-bit RGBA, rows top-down) and their PNG and
 // JPEG codecs.
 
+#include "base/Math.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -40,6 +42,9 @@ class Image {
     void unpremultiply();
     /// Reverses the order of rows (GL reads bottom-up).
     void flipVertically();
+    /// The smallest rectangle (pixels, origin top left) outside which every pixel is fully transparent
+    /// (alpha 0; premultiplied, colour 0 too), so drawing it changes nothing; empty when all are.
+    Rect contentBounds() const;
 
   private:
     int width_ = 0;

@@ -41,6 +41,17 @@ GLenum toGL(BlendFactor factor) {
     return GL_ONE;
 }
 
+Rect united(const Rect& a, const Rect& b) {
+    float x0 = std::min(a.minX(), b.minX()), y0 = std::min(a.minY(), b.minY());
+    return {x0, y0, std::max(a.maxX(), b.maxX()) - x0, std::max(a.maxY(), b.maxY()) - y0};
+}
+
+Rect intersected(const Rect& a, const Rect& b) {
+    float x0 = std::max(a.minX(), b.minX()), y0 = std::max(a.minY(), b.minY());
+    float x1 = std::min(a.maxX(), b.maxX()), y1 = std::min(a.maxY(), b.maxY());
+    return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+}
+
 // Column-major orthographic projection of (0..w, 0..h) onto clip space.
 void orthoProjection(float w, float h, float out[16]) {
     std::fill(out, out + 16, 0.0f);
@@ -165,16 +176,23 @@ void Renderer::installFrameDrawer() {
 void Renderer::clear(Color4F color) {
     flush();
     glClearColor(color.r, color.g, color.b, color.a);
-    glClearDepthf(1.0f);
-    glClearStencil(0);
     // Clearing ignores the scissor box here: a clear always covers the target.
-    glDisable(GL_SCISSOR_TEST);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-    applyScissor();
+    applyScissor(std::nullopt);
+    glClear(GL_COLOR_BUFFER_BIT);
 }
 
 void Renderer::drawQuads(Texture2D* texture, GLProgramState* state, BlendFunc blend, const Quad* quads,
                          size_t count) {
+    queue(texture, state, blend, quads, count, nullptr);
+}
+
+void Renderer::drawQuad(Texture2D* texture, GLProgramState* state, BlendFunc blend, const Quad& quad,
+                        const Rect& coverage) {
+    queue(texture, state, blend, &quad, 1, &coverage);
+}
+
+void Renderer::queue(Texture2D* texture, GLProgramState* state, BlendFunc blend, const Quad* quads,
+                     size_t count, const Rect* coverage) {
     if (count == 0) {
         return;
     }
@@ -199,6 +217,12 @@ void Renderer::drawQuads(Texture2D* texture, GLProgramState* state, BlendFunc bl
             flush();
             room = kMaxQuads;
         }
+        if (vertices_.empty()) {
+            batchCoverage_ = coverage ? std::optional<Rect>(*coverage) : std::nullopt;
+        } else if (batchCoverage_) {
+            batchCoverage_ =
+                coverage ? std::optional<Rect>(united(*batchCoverage_, *coverage)) : std::nullopt;
+        }
         size_t n = std::min(room, count);
         const auto* first = reinterpret_cast<const Vertex*>(quads);
         vertices_.insert(vertices_.end(), first, first + n * 4);
@@ -212,11 +236,7 @@ void Renderer::captureBatch() {
         capture_->insert(capture_->end(), vertices_.begin(), vertices_.end());
     }
     if (drawCapture_) {
-        std::optional<Rect> clip;
-        if (!scissors_.empty()) {
-            clip = scissors_.back();
-        }
-        drawCapture_->push_back({batchTexture_, batchState_, batchBlend_, clip, vertices_.size() / 4});
+        drawCapture_->push_back({batchTexture_, batchState_, batchBlend_, batchClip(), vertices_.size() / 4});
     }
 }
 
@@ -248,6 +268,7 @@ void Renderer::flush() {
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, batchTexture_->name());
     applyBlend(batchBlend_);
+    applyScissor(batchClip());
 
     glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)),
@@ -273,15 +294,7 @@ void Renderer::flush() {
 
 void Renderer::pushScissor(const Rect& world) {
     flush();
-    Rect clip = world;
-    if (!scissors_.empty()) {
-        const Rect& outer = scissors_.back();
-        float x0 = std::max(clip.minX(), outer.minX()), y0 = std::max(clip.minY(), outer.minY());
-        float x1 = std::min(clip.maxX(), outer.maxX()), y1 = std::min(clip.maxY(), outer.maxY());
-        clip = {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
-    }
-    scissors_.push_back(clip);
-    applyScissor();
+    scissors_.push_back(scissors_.empty() ? world : intersected(world, scissors_.back()));
 }
 
 void Renderer::popScissor() {
@@ -291,15 +304,26 @@ void Renderer::popScissor() {
     }
     flush();
     scissors_.pop_back();
-    applyScissor();
 }
 
-void Renderer::applyScissor() {
+std::optional<Rect> Renderer::batchClip() const {
     if (scissors_.empty()) {
+        return batchCoverage_;
+    }
+    return batchCoverage_ ? intersected(scissors_.back(), *batchCoverage_) : scissors_.back();
+}
+
+void Renderer::applyScissor(const std::optional<Rect>& clip) {
+    if (scissorKnown_ && clip == currentScissor_) {
+        return;
+    }
+    scissorKnown_ = true;
+    currentScissor_ = clip;
+    if (!clip) {
         glDisable(GL_SCISSOR_TEST);
         return;
     }
-    const Rect& r = scissors_.back();
+    const Rect& r = *clip;
     glEnable(GL_SCISSOR_TEST);
     auto x0 = static_cast<GLint>(std::floor(r.minX())), y0 = static_cast<GLint>(std::floor(r.minY()));
     auto x1 = static_cast<GLint>(std::ceil(r.maxX())), y1 = static_cast<GLint>(std::ceil(r.maxY()));
@@ -330,7 +354,6 @@ Size Renderer::targetSize() const {
 void Renderer::applyTarget(const Target& target) {
     glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
     glViewport(0, 0, target.width, target.height);
-    applyScissor();
 }
 
 void Renderer::applyBlend(BlendFunc blend) {
@@ -344,6 +367,7 @@ void Renderer::applyBlend(BlendFunc blend) {
 
 void Renderer::resetState() {
     blendKnown_ = false;
+    scissorKnown_ = false;
     glEnable(GL_BLEND);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);

@@ -69,7 +69,7 @@ class Renderer {
     /// Registers drawFrame with the director as its frame drawer.
     void installFrameDrawer();
 
-    /// Clears the current target (colour, depth and stencil).
+    /// Clears the current target's colour (nothing draws with depth or stencil).
     void clear(Color4F color);
     /// Queues quads; a null texture draws flat colour, a null state uses the default sprite program.
     void drawQuads(Texture2D* texture, GLProgramState* state, BlendFunc blend, const Quad* quads,
@@ -78,6 +78,10 @@ class Renderer {
     void drawQuad(Texture2D* texture, GLProgramState* state, BlendFunc blend, const Quad& quad) {
         drawQuads(texture, state, blend, &quad, 1);
     }
+    /// Queues one quad that is transparent outside `coverage` (a world rectangle), so its draw call may be
+    /// clipped to that: the same pixels for less fill. Quads batched together are clipped to the union.
+    void drawQuad(Texture2D* texture, GLProgramState* state, BlendFunc blend, const Quad& quad,
+                  const Rect& coverage);
     /// Sends the pending quads as one draw call.
     void flush();
 
@@ -95,6 +99,11 @@ class Renderer {
     int drawCalls() const { return lastDrawCalls_; }
     int quads() const { return lastQuads_; }
 
+    /// Whether sprites leave out the transparent edges of their textures (on by default). Off, a picture
+    /// file is drawn as one whole quad: the same pixels, for comparison.
+    void setTrimming(bool on) { trimming_ = on; }
+    bool trimming() const { return trimming_; }
+
     /// Forgets cached GL state after foreign GL code ran (benchmarks, tests).
     void resetState();
     /// Copies every vertex drawn from now on into `sink` (null stops), and each draw call into `draws`
@@ -111,8 +120,12 @@ class Renderer {
         unsigned framebuffer;
         int width, height;
     };
+    void queue(Texture2D* texture, GLProgramState* state, BlendFunc blend, const Quad* quads, size_t count,
+               const Rect* coverage);
     void applyTarget(const Target& target);
-    void applyScissor();
+    /// The clip of the pending draw call: the scissor stack's, narrowed to the batch's coverage.
+    std::optional<Rect> batchClip() const;
+    void applyScissor(const std::optional<Rect>& clip);
     void applyBlend(BlendFunc blend);
     void captureBatch();
 
@@ -122,13 +135,17 @@ class Renderer {
     RefPtr<Texture2D> batchTexture_;
     RefPtr<GLProgramState> batchState_;
     BlendFunc batchBlend_;
+    std::optional<Rect> batchCoverage_; ///< set while every pending quad has a coverage
     bool blendKnown_ = false;
     BlendFunc currentBlend_;
     RefPtr<Texture2D> whiteTexture_;
     std::vector<Target> targets_;
     std::vector<Rect> scissors_;
+    bool scissorKnown_ = false;
+    std::optional<Rect> currentScissor_;
     int drawCalls_ = 0, quads_ = 0;
     int lastDrawCalls_ = 0, lastQuads_ = 0;
+    bool trimming_ = true;
     std::vector<Vertex>* capture_ = nullptr;
     std::vector<CapturedDraw>* drawCapture_ = nullptr;
     bool recordOnly_ = false;

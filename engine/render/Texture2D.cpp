@@ -9,12 +9,22 @@
 namespace bl {
 
 Texture2D* Texture2D::createWithImage(const Image& image) {
+    return createWithImage(image, image.contentBounds());
+}
+
+Texture2D* Texture2D::createWithImage(const Image& image, const Rect& contentRect) {
+    Texture2D* texture = nullptr;
     if (image.premultiplied()) {
-        return createWithPixels(image.width(), image.height(), image.pixels().data());
+        texture = createWithPixels(image.width(), image.height(), image.pixels().data());
+    } else {
+        Image copy = image;
+        copy.premultiply();
+        texture = createWithPixels(copy.width(), copy.height(), copy.pixels().data());
     }
-    Image copy = image;
-    copy.premultiply();
-    return createWithPixels(copy.width(), copy.height(), copy.pixels().data());
+    if (texture) {
+        texture->contentRect_ = contentRect;
+    }
+    return texture;
 }
 
 Texture2D* Texture2D::createWithPixels(int width, int height, const uint8_t* premultipliedRgba) {

@@ -12,6 +12,39 @@
 
 namespace bl {
 
+namespace {
+
+/// A frame's texels, grown by one transparent texel of padding around them (where the original and the
+/// texture have room) so that filtered edges match the untrimmed original, and where they are drawn in
+/// the sprite's space (y up).
+struct Placement {
+    Rect texels;
+    Rect local;
+};
+
+Placement place(const Rect& rect, Vec2 trim, Size original, Size texture) {
+    float left = std::clamp(std::min(trim.x, rect.minX()), 0.0f, 1.0f);
+    float top = std::clamp(std::min(trim.y, rect.minY()), 0.0f, 1.0f);
+    float right = std::clamp(std::min(original.width - trim.x - rect.size.width, texture.width - rect.maxX()),
+                             0.0f, 1.0f);
+    float bottom = std::clamp(
+        std::min(original.height - trim.y - rect.size.height, texture.height - rect.maxY()), 0.0f, 1.0f);
+    Rect texels{rect.minX() - left, rect.minY() - top, rect.size.width + left + right,
+                rect.size.height + top + bottom};
+    Vec2 at{trim.x - left, trim.y - top};
+    return {texels,
+            {at.x, original.height - at.y - texels.size.height, texels.size.width, texels.size.height}};
+}
+
+/// The part of a frame's rectangle in its texture that holds texels drawing anything (empty when none).
+Rect contentOf(const Rect& rect, const Rect& content) {
+    float x0 = std::max(rect.minX(), content.minX()), y0 = std::max(rect.minY(), content.minY());
+    float x1 = std::min(rect.maxX(), content.maxX()), y1 = std::min(rect.maxY(), content.maxY());
+    return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+}
+
+} // namespace
+
 Sprite::Sprite() {
     setAnchorPoint({0.5f, 0.5f});
 }
@@ -118,28 +151,33 @@ void Sprite::draw(Renderer& renderer, const Affine& nodeToWorld, uint32_t) {
         return;
     }
     Texture2D* tex = frame_->texture();
-    Rect r = frame_->rect();
-    Vec2 trim = frame_->trimOffset();
-    Size original = frame_->originalSize();
-    float texW = static_cast<float>(tex->pixelsWide()), texH = static_cast<float>(tex->pixelsHigh());
-    // A trimmed frame grows by the one transparent texel of padding around it (where the original
-    // and the page have room), so filtering at its edges matches the untrimmed original.
-    float left = std::clamp(std::min(trim.x, r.minX()), 0.0f, 1.0f);
-    float top = std::clamp(std::min(trim.y, r.minY()), 0.0f, 1.0f);
-    float right = std::clamp(std::min(original.width - trim.x - r.size.width, texW - r.maxX()), 0.0f, 1.0f);
-    float bottom =
-        std::clamp(std::min(original.height - trim.y - r.size.height, texH - r.maxY()), 0.0f, 1.0f);
-    r = {r.minX() - left, r.minY() - top, r.size.width + left + right, r.size.height + top + bottom};
-    trim = {trim.x - left, trim.y - top};
-    // Local corners: the trimmed rectangle where it lies in the original (y up).
-    float x0 = trim.x, x1 = trim.x + r.size.width;
-    float y0 = original.height - trim.y - r.size.height, y1 = original.height - trim.y;
-    float u0 = r.minX() / texW, u1 = r.maxX() / texW;
-    float vTop = r.minY() / texH, vBottom = r.maxY() / texH;
-
-    Quad quad = rectangleQuad(nodeToWorld, {x0, y0}, {x1, y1}, {u0, vBottom}, {u1, vTop},
+    const Rect& rect = frame_->rect();
+    const Size original = frame_->originalSize(), texture = tex->contentSize();
+    const Placement whole = place(rect, frame_->trimOffset(), original, texture);
+    const Rect& t = whole.texels;
+    Quad quad = rectangleQuad(nodeToWorld, whole.local.origin, {whole.local.maxX(), whole.local.maxY()},
+                              {t.minX() / texture.width, t.maxY() / texture.height},
+                              {t.maxX() / texture.width, t.minY() / texture.height},
                               premultipliedShade(color_, displayedOpacity()));
-    renderer.drawQuad(tex, programState_.get(), blend_, quad);
+    if (!renderer.trimming() || !blend_.transparentKeepsTarget()) {
+        renderer.drawQuad(tex, programState_.get(), blend_, quad);
+        return;
+    }
+    // Transparent texels leave the target as it is: the quad is clipped to where the others lie. Clipping
+    // keeps the very triangles (a smaller quad would interpolate its texture coordinates from other corners
+    // and round differently), so the pixels stay the same.
+    const Rect content = contentOf(rect, tex->contentRect());
+    if (content.size.width <= 0 || content.size.height <= 0) {
+        return;
+    }
+    if (content == rect) {
+        renderer.drawQuad(tex, programState_.get(), blend_, quad);
+        return;
+    }
+    const Vec2 trim = frame_->trimOffset();
+    const Vec2 contentTrim{trim.x + content.minX() - rect.minX(), trim.y + content.minY() - rect.minY()};
+    const Rect shown = place(content, contentTrim, original, texture).local;
+    renderer.drawQuad(tex, programState_.get(), blend_, quad, nodeToWorld.applyToRect(shown));
 }
 
 } // namespace bl

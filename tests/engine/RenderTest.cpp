@@ -68,6 +68,48 @@ TEST(Image, PremultiplyRoundsEveryValueAtEveryAlphaAndKeepsAlpha) {
     EXPECT_EQ(wrong, 0u);
 }
 
+TEST(Image, ContentBoundsHoldEveryPixelThatDraws) {
+    struct Pixel {
+        int x, y;
+        Color4B color;
+    };
+    struct Case {
+        const char* name;
+        int width, height;
+        bool premultiplied;
+        std::vector<Pixel> pixels; // on a transparent picture; none with `fill` set
+        bool fill;                 // every pixel opaque instead
+        Rect expected;
+    } cases[] = {
+        {"fully transparent", 70, 9, false, {}, false, Rect()},
+        {"fully opaque", 70, 9, false, {}, true, Rect(0, 0, 70, 9)},
+        {"one pixel", 70, 9, false, {{33, 4, {0, 0, 0, 1}}}, false, Rect(33, 4, 1, 1)},
+        {"one pixel in the last corner", 70, 9, false, {{69, 8, {9, 9, 9, 255}}}, false, Rect(69, 8, 1, 1)},
+        {"one pixel picture", 1, 1, false, {{0, 0, {1, 2, 3, 4}}}, false, Rect(0, 0, 1, 1)},
+        {"spread over rows",
+         130,
+         40,
+         false,
+         {{100, 3, {0, 0, 0, 9}}, {2, 20, {0, 0, 0, 9}}, {64, 31, {0, 0, 0, 9}}},
+         false,
+         Rect(2, 3, 99, 29)},
+        // Straight colour without alpha draws nothing; premultiplied colour without alpha adds light.
+        {"straight colour at alpha 0", 70, 9, false, {{5, 5, {200, 0, 0, 0}}}, false, Rect()},
+        {"premultiplied colour at alpha 0", 70, 9, true, {{5, 5, {200, 0, 0, 0}}}, false, Rect(5, 5, 1, 1)},
+    };
+    for (const Case& c : cases) {
+        Image image =
+            test::solidImage(c.width, c.height, c.fill ? Color4B{10, 20, 30, 255} : Color4B{0, 0, 0, 0});
+        for (const Pixel& p : c.pixels) {
+            uint8_t* at = &image.pixels()[(static_cast<size_t>(p.y) * c.width + p.x) * 4];
+            at[0] = p.color.r, at[1] = p.color.g, at[2] = p.color.b, at[3] = p.color.a;
+        }
+        Image picture(c.width, c.height, image.pixels(), c.premultiplied);
+        EXPECT_EQ(picture.contentBounds(), c.expected) << c.name;
+    }
+    EXPECT_EQ(Image().contentBounds(), Rect());
+}
+
 TEST_F(Render, HeadlessViewHasTheRequestedSize) {
     EXPECT_TRUE(view_->isHeadless());
     EXPECT_EQ(view_->frameSize(), Size(768, 1024));

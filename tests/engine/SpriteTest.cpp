@@ -3,6 +3,8 @@
 #include "RenderFixture.h"
 #include "base/Log.h"
 #include "core/Scene.h"
+#include "render/GLProgramState.h"
+#include "render/LayerColor.h"
 #include "render/Texture2D.h"
 #include "render/TextureCache.h"
 #include "sprite/Animation.h"
@@ -10,6 +12,7 @@
 #include "sprite/SpriteFrame.h"
 #include "sprite/SpriteFrameCache.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 
@@ -124,6 +127,84 @@ TEST_F(Sprites, TrimmedFrameDrawsTheSamePixelsAsItsUntrimmedOriginal) {
         EXPECT_LE(worst, c.tolerance) << "scale " << c.scale << " rotation " << c.rotation;
         EXPECT_GT(lit, kTrimW * kTrimH / 2);
     }
+}
+
+TEST_F(Sprites, PictureFilesDrawOnlyWhereTheirPixelsLieWithTheSamePixels) {
+    RefPtr<Texture2D> texture = TextureCache::instance().addImage(dir_ + "original.png");
+    EXPECT_EQ(texture->contentRect(), Rect(kTrimX, kTrimY, kTrimW, kTrimH));
+    const BlendFunc multiply{BlendFactor::DstColor, BlendFactor::Zero};
+    // The pixels with a texel of transparent padding around them, 18x26, turned by 30 degrees.
+    const float turned = (18 * std::cos(0.5236f) + 26 * 0.5f) * (18 * 0.5f + 26 * std::cos(0.5236f));
+    struct Case {
+        const char* name;
+        Vec2 position;
+        float scale, rotation;
+        BlendFunc blend;
+        Rect frame;     // the part of the picture shown (the game's texture rect)
+        float clipArea; // of the sprite's draw call with trimming, in window pixels; 0 for none
+    } cases[] = {
+        {"whole", {100, 100}, 1, 0, BlendFunc::premultiplied(), Rect(0, 0, 64, 64), 18 * 26},
+        {"between pixels", {100.3f, 99.6f}, 1, 0, BlendFunc::premultiplied(), Rect(0, 0, 64, 64), 18 * 26},
+        {"scaled", {128, 96}, 2, 0, BlendFunc::premultiplied(), Rect(0, 0, 64, 64), 36 * 52},
+        {"scaled and turned",
+         {120, 120},
+         1.5f,
+         30,
+         BlendFunc::premultiplied(),
+         Rect(0, 0, 64, 64),
+         turned * 2.25f},
+        {"additive", {100, 100}, 1, 0, BlendFunc::additive(), Rect(0, 0, 64, 64), 18 * 26},
+        // Transparent pixels darken the target when multiplying: nothing may be left out.
+        {"multiplying", {100, 100}, 1, 0, multiply, Rect(0, 0, 64, 64), 0},
+        // A rectangle cutting through the pixels keeps that cut edge and trims the others.
+        {"texture rect", {100, 100}, 1, 0, BlendFunc::premultiplied(), Rect(28, 0, 36, 30), 9 * 21},
+    };
+    for (const Case& c : cases) {
+        auto draw = [&](bool trimming, std::vector<CapturedDraw>* calls) {
+            Scene* scene = Scene::create();
+            scene->addChild(LayerColor::create({90, 140, 200, 255}));
+            Sprite* sprite = Sprite::createWithSpriteFrame(
+                SpriteFrame::create(texture.get(), c.frame, {0, 0}, c.frame.size));
+            sprite->setPosition(c.position);
+            sprite->setScale(c.scale);
+            sprite->setRotation(c.rotation);
+            sprite->setBlendFunc(c.blend);
+            scene->addChild(sprite);
+            std::vector<Vertex> vertices;
+            renderer().setTrimming(trimming);
+            renderer().setCapture(&vertices, calls);
+            drawFrame(scene);
+            renderer().setCapture(nullptr);
+            renderer().setTrimming(true);
+            return pixels({0, 0, 256, 256});
+        };
+        std::vector<CapturedDraw> trimmedCalls, wholeCalls;
+        std::vector<uint8_t> trimmed = draw(true, &trimmedCalls), whole = draw(false, &wholeCalls);
+        EXPECT_TRUE(trimmed == whole) << c.name;
+        // The colour layer's draw call comes first, then the sprite's.
+        ASSERT_EQ(trimmedCalls.size(), 2u) << c.name;
+        ASSERT_EQ(wholeCalls.size(), 2u) << c.name;
+        EXPECT_FALSE(wholeCalls[1].scissor) << c.name;
+        const std::optional<Rect>& clip = trimmedCalls[1].scissor;
+        if (c.clipArea == 0) {
+            EXPECT_FALSE(clip) << c.name;
+        } else {
+            ASSERT_TRUE(clip.has_value()) << c.name;
+            EXPECT_NEAR(clip->size.width * clip->size.height, c.clipArea, 0.01f * c.clipArea) << c.name;
+        }
+    }
+}
+
+TEST_F(Sprites, FullyTransparentPicturesDrawNoQuad) {
+    test::writePng(dir_ + "clear.png", test::solidImage(32, 32, {255, 255, 255, 0}));
+    Scene* scene = Scene::create();
+    scene->addChild(Sprite::create(dir_ + "clear.png"));
+    drawFrame(scene);
+    EXPECT_EQ(renderer().quads(), 0);
+    renderer().setTrimming(false);
+    drawFrame(scene);
+    renderer().setTrimming(true);
+    EXPECT_EQ(renderer().quads(), 1);
 }
 
 TEST_F(Sprites, SpritesOfOneAtlasBatchAndAlternatingTexturesBreakTheBatch) {
