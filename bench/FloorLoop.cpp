@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstddef>
 #include <utility>
+#include <vector>
 
 namespace bench {
 
@@ -50,6 +51,52 @@ void setScissor(const std::optional<bl::Rect>& clip) {
     auto x0 = static_cast<GLint>(std::floor(clip->minX())), y0 = static_cast<GLint>(std::floor(clip->minY()));
     auto x1 = static_cast<GLint>(std::ceil(clip->maxX())), y1 = static_cast<GLint>(std::ceil(clip->maxY()));
     glScissor(x0, y0, x1 - x0, y1 - y0);
+}
+
+struct Point {
+    double x, y;
+};
+
+// The part of a convex polygon on the inner side of one edge of a clip rectangle (Sutherland-Hodgman).
+std::vector<Point> clipped(const std::vector<Point>& polygon, int axis, double bound, bool keepAbove) {
+    auto inside = [&](const Point& p) {
+        return keepAbove ? (axis ? p.y : p.x) >= bound : (axis ? p.y : p.x) <= bound;
+    };
+    std::vector<Point> out;
+    for (size_t i = 0; i < polygon.size(); ++i) {
+        const Point& a = polygon[i];
+        const Point& b = polygon[(i + 1) % polygon.size()];
+        if (inside(a)) {
+            out.push_back(a);
+        }
+        if (inside(a) != inside(b)) {
+            const double av = axis ? a.y : a.x, bv = axis ? b.y : b.x;
+            const double t = (bound - av) / (bv - av);
+            out.push_back({a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t});
+        }
+    }
+    return out;
+}
+
+// Pixels a quad (corners bottom left, bottom right, top left, top right) covers inside its clip.
+double coveredArea(const bl::Vertex* corners, const std::optional<bl::Rect>& clip) {
+    std::vector<Point> polygon = {{corners[0].x, corners[0].y},
+                                  {corners[1].x, corners[1].y},
+                                  {corners[3].x, corners[3].y},
+                                  {corners[2].x, corners[2].y}};
+    if (clip) {
+        polygon = clipped(polygon, 0, clip->minX(), true);
+        polygon = clipped(polygon, 0, clip->maxX(), false);
+        polygon = clipped(polygon, 1, clip->minY(), true);
+        polygon = clipped(polygon, 1, clip->maxY(), false);
+    }
+    double twice = 0;
+    for (size_t i = 0; i < polygon.size(); ++i) {
+        const Point& a = polygon[i];
+        const Point& b = polygon[(i + 1) % polygon.size()];
+        twice += a.x * b.y - b.x * a.y;
+    }
+    return std::abs(twice) / 2;
 }
 
 } // namespace
@@ -116,10 +163,12 @@ void FloorLoop::upload() {
 
 double FloorLoop::overdraw() const {
     double covered = 0;
-    for (size_t q = 0; q + 3 < vertices_.size(); q += 4) {
-        // Corners bottom left, bottom right, top left: the quad is the parallelogram they span.
-        const bl::Vertex &a = vertices_[q], &b = vertices_[q + 1], &c = vertices_[q + 2];
-        covered += std::abs((b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x));
+    size_t firstVertex = 0;
+    for (const bl::CapturedDraw& draw : draws_) {
+        for (size_t q = firstVertex; q < firstVertex + draw.quads * 4; q += 4) {
+            covered += coveredArea(&vertices_[q], draw.scissor);
+        }
+        firstVertex += draw.quads * 4;
     }
     const double target = static_cast<double>(width_) * height_;
     return target > 0 ? covered / target : 0;

@@ -30,7 +30,8 @@ class FloorLoop {
     /// Quads and draw calls of one frame.
     size_t quads() const { return vertices_.size() / 4; }
     size_t drawCalls() const { return draws_.size(); }
-    /// Pixels covered by all quads over the target's pixels: how many times each pixel is drawn on average.
+    /// Pixels covered by all quads (inside their clips) over the target's pixels: how many times each pixel
+    /// is drawn on average.
     double overdraw() const;
 
   private:
