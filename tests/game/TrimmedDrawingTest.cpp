@@ -10,7 +10,7 @@
 #include "render/Image.h"
 #include "screens/LevelScreen.h"
 #include "screens/MainScreen.h"
-#include "screens/StudioRegistry.h"
+#include "screens/ScreenRegistry.h"
 #include "screens/testSplash.h"
 #include "ui/MenuItem.h"
 
@@ -103,12 +103,12 @@ class TrimmedDrawing : public studio_test::StudioTest {
 TEST_F(TrimmedDrawing, EveryScreenShowsTheSamePixelsTrimmedAndWhole) {
     struct Screen {
         const char* name;
-        StudioFactory make;
+        ScreenFactory make;
     };
     const Screen screens[] = {
         {"testSplash", &testSplash::createScene},    {"MainScreen", &MainScreen::createScene},
-        {"LevelScreen", &LevelScreen::createScene},  {"DressupView", studioFactory("DressupView")},
-        {"MakeUpView", studioFactory("MakeUpView")},
+        {"LevelScreen", &LevelScreen::createScene},  {"DressupView", screenFactory("DressupView")},
+        {"MakeUpView", screenFactory("MakeUpView")},
     };
     // Mid-entry, at rest with the eyes closed (3.0 to 3.2 s) and open.
     const double moments[] = {0.3, 3.1, 4.0};
