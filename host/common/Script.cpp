@@ -111,6 +111,13 @@ std::string parseCommand(const std::vector<std::string_view>& words, std::string
         cmd.ok = words[2] == "ok";
         return "";
     }
+    if (name == "app") {
+        if (words.size() != 2 || (words[1] != "background" && words[1] != "foreground")) {
+            return "usage: app background|foreground";
+        }
+        cmd.kind = words[1] == "background" ? CommandKind::AppBackground : CommandKind::AppForeground;
+        return "";
+    }
     if (name == "wait") {
         if (words.size() < 3 || words.size() > 4 || words[1] != "scene") {
             return "usage: wait scene NAME [S]";

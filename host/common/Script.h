@@ -20,6 +20,8 @@ enum class CommandKind {
     HostUnzip,
     HostImage,
     HostScale,
+    AppBackground,
+    AppForeground,
     WaitScene,
     Shot,
     Dump,

@@ -90,6 +90,12 @@ bool ScriptRunner::start(const ScriptCommand& cmd, double now) {
     case CommandKind::HostScale:
         target_.hostScale(n[0]);
         return true;
+    case CommandKind::AppBackground:
+        target_.appBackground();
+        return true;
+    case CommandKind::AppForeground:
+        target_.appForeground();
+        return true;
     case CommandKind::WaitScene:
         if (target_.runningScreen() == cmd.text) {
             base_ = now;

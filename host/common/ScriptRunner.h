@@ -21,6 +21,9 @@ class ScriptTarget {
     virtual void hostUnzip(bool ok) = 0;
     virtual void hostImage(bool ok) = 0;
     virtual void hostScale(float ratio) = 0;
+    /// The app leaves the screen (the game's clock stops until it comes back) / comes back.
+    virtual void appBackground() = 0;
+    virtual void appForeground() = 0;
     /// Class name of the running screen, "" when none.
     virtual std::string runningScreen() = 0;
     /// Writes the frame just drawn as PNG; false with a reason on failure.

@@ -63,6 +63,8 @@ class GameSession : public ScriptTarget {
     void hostUnzip(bool ok) override;
     void hostImage(bool ok) override;
     void hostScale(float ratio) override;
+    void appBackground() override { enterBackground(); }
+    void appForeground() override { enterForeground(); }
     std::string runningScreen() override;
     bool shot(const std::string& path, std::string& error) override;
     bool dump(const std::string& path, std::string& error) override;

@@ -29,6 +29,8 @@ class RecordingTarget : public host::ScriptTarget {
     void hostUnzip(bool ok) override { add(std::string("unzip ") + (ok ? "ok" : "fail")); }
     void hostImage(bool ok) override { add(std::string("image ") + (ok ? "ok" : "fail")); }
     void hostScale(float ratio) override { add("scale " + number(ratio)); }
+    void appBackground() override { add("background"); }
+    void appForeground() override { add("foreground"); }
     std::string runningScreen() override { return screen; }
     bool shot(const std::string& path, std::string& error) override {
         add("shot " + path);
@@ -81,9 +83,10 @@ TEST(ScriptParser, ReadsEveryCommandWithItsTime) {
                                  "+0.25 wait scene LevelScreen\n"
                                  "+0 shot shots/with space.png\n"
                                  "+0 dump out/state.json\n"
+                                 "+0 app background\n+0 app foreground\n"
                                  "9 quit\n");
     const auto& c = script.commands();
-    ASSERT_EQ(c.size(), 14u);
+    ASSERT_EQ(c.size(), 16u);
     EXPECT_EQ(c[0].kind, CommandKind::Tap);
     EXPECT_EQ(c[0].line, 2);
     EXPECT_EQ(c[0].time, 0.5);
@@ -100,7 +103,9 @@ TEST(ScriptParser, ReadsEveryCommandWithItsTime) {
     EXPECT_EQ(c[10].timeout, 30);
     EXPECT_EQ(c[11].text, "shots/with space.png");
     EXPECT_EQ(c[12].kind, CommandKind::Dump);
-    EXPECT_EQ(c[13].kind, CommandKind::Quit);
+    EXPECT_EQ(c[13].kind, CommandKind::AppBackground);
+    EXPECT_EQ(c[14].kind, CommandKind::AppForeground);
+    EXPECT_EQ(c[15].kind, CommandKind::Quit);
 }
 
 TEST(ScriptParser, BadLinesAreRefusedWithTheirNumber) {
@@ -114,6 +119,7 @@ TEST(ScriptParser, BadLinesAreRefusedWithTheirNumber) {
         {"1 host unzip maybe", "line 1"},
         {"1 host scale big", "line 1"},
         {"1 host dance ok", "line 1"},
+        {"1 app sleep", "line 1"},
         {"1 wait scene", "line 1"},
         {"1 wait scene Main 0", "line 1"},
         {"1 shot", "line 1"},
