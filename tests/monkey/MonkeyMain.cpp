@@ -38,12 +38,13 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr const char* kUsage =
-    "usage: monkey [--seed N] [--seeds K] [--events N] [--size WxH] [--out DIR]\n"
+    "usage: monkey [--help] [--keep-going] [--seed N] [--seeds K] [--events N] [--size WxH] [--out DIR]\n"
     "              [--shrink-seconds S] [--hang-seconds S] [--draw-every N] [--replay FILE]\n"
     "  Plays K seeds from N (default 1, 1) of N events each (default 2000) and checks the game's\n"
     "  rules after every frame. A broken rule writes a shrunk script reproducing it into DIR\n"
     "  (default monkey-failures). --replay plays such a script and checks the rules again.\n"
-    "  One frame in N is drawn (default 4); the surface is WxH pixels (default 192x256).\n"
+    "  --keep-going plays every event of a seed, reporting the first breach of each rule.\n"
+    "  One frame in N is drawn (default 8); the surface is WxH pixels (default 192x256).\n"
     "  A frame that takes S s of the main thread's CPU time (default 60), or 10 S s of waiting,\n"
     "  is reported as a hang with the main thread's stack.\n"
     "  Exit status: 0 when every rule held, 1 when one broke, 2 for bad options.\n";
@@ -56,8 +57,10 @@ struct Options {
     std::filesystem::path out = "monkey-failures";
     int shrinkSeconds = 120;
     int hangSeconds = 60;
-    int drawEvery = 4;
+    int drawEvery = 8;
     std::string replay;
+    bool help = false;
+    bool keepGoing = false;
 };
 
 bool parseOptions(int argc, char** argv, Options& o) {
@@ -73,7 +76,11 @@ bool parseOptions(int argc, char** argv, Options& o) {
             return true;
         };
         bool ok = true;
-        if (arg == "--seed") {
+        if (arg == "--help") {
+            o.help = true;
+        } else if (arg == "--keep-going") {
+            o.keepGoing = true;
+        } else if (arg == "--seed") {
             ok = number(o.seed);
         } else if (arg == "--seeds") {
             ok = number(o.seeds);
@@ -232,12 +239,12 @@ int replay(monkey::Player& player, const Options& options) {
 // Shrinks a failing run and writes its script; the script's path.
 std::filesystem::path reportFailure(monkey::Player& player, const Options& options, uint32_t seed,
                                     std::vector<monkey::Event> events, size_t at,
-                                    const monkey::Broken& broken) {
+                                    const monkey::Broken& broken, const std::string& name) {
     const std::string size = std::to_string(options.width) + "x" + std::to_string(options.height);
     events.resize(at + 1);
     auto stillFails = [&](const std::vector<monkey::Event>& candidate) {
         size_t where = 0;
-        auto again = player.playAll(candidate, seed, where);
+        auto again = player.playAll(candidate, seed, where, &broken.rule);
         return again && again->rule == broken.rule;
     };
     std::string what = broken.rule + ": " + broken.detail + " (seed " + std::to_string(seed) + ", event " +
@@ -245,8 +252,7 @@ std::filesystem::path reportFailure(monkey::Player& player, const Options& optio
     if (!stillFails(events)) {
         std::printf("monkey: seed %u: the failure did not come again on replay; the events are kept whole\n",
                     seed);
-        return writeScript(options.out, "monkey-seed-" + std::to_string(seed) + ".script", events,
-                           header(seed, size, what + ", not reproduced"));
+        return writeScript(options.out, name, events, header(seed, size, what + ", not reproduced"));
     }
     const auto started = Clock::now();
     const size_t before = events.size();
@@ -254,8 +260,7 @@ std::filesystem::path reportFailure(monkey::Player& player, const Options& optio
     const double seconds = std::chrono::duration<double>(Clock::now() - started).count();
     std::printf("monkey: seed %u: shrunk from %zu to %zu events in %.1f s\n", seed, before, events.size(),
                 seconds);
-    return writeScript(options.out, "monkey-seed-" + std::to_string(seed) + ".script", events,
-                       header(seed, size, what));
+    return writeScript(options.out, name, events, header(seed, size, what));
 }
 
 } // namespace
@@ -265,6 +270,10 @@ int main(int argc, char** argv) {
     if (!parseOptions(argc, argv, options)) {
         std::fputs(kUsage, stderr);
         return 2;
+    }
+    if (options.help) {
+        std::fputs(kUsage, stdout);
+        return 0;
     }
     // The game's pictures come from the art folder, as if the host had extracted them into its cache.
     const std::filesystem::path root =
@@ -317,6 +326,8 @@ int main(int argc, char** argv) {
                 player.restart(seed);
                 monkey::Generator generator(seed);
                 const uint64_t framesBefore = player.progress();
+                player.ignored().clear();
+                std::vector<std::pair<size_t, monkey::Broken>> found;
                 for (size_t i = 0; i < options.events && !player.ended(); ++i) {
                     events.push_back(generator.next(player.frame()));
                     progress.event = i;
@@ -326,12 +337,22 @@ int main(int argc, char** argv) {
                         std::printf("monkey: seed %u event %zu (frame %d): %s: %s\n", seed, i, player.frame(),
                                     broken->rule.c_str(), broken->detail.c_str());
                         std::fflush(stdout);
-                        progress.events = nullptr;
-                        const auto file = reportFailure(player, options, seed, events, i, *broken);
-                        std::printf("monkey: seed %u: reproduce with %s\n", seed, file.c_str());
-                        ++failures;
-                        break;
+                        found.emplace_back(i, *broken);
+                        player.ignored().insert(broken->rule);
+                        if (!options.keepGoing) {
+                            break;
+                        }
                     }
+                }
+                progress.events = nullptr;
+                for (size_t k = 0; k < found.size(); ++k) {
+                    const std::string name = "monkey-seed-" + std::to_string(seed) +
+                                             (k == 0 ? std::string() : "-" + std::to_string(k + 1)) +
+                                             ".script";
+                    const auto file =
+                        reportFailure(player, options, seed, events, found[k].first, found[k].second, name);
+                    std::printf("monkey: seed %u: reproduce with %s\n", seed, file.c_str());
+                    ++failures;
                 }
                 progress.events = nullptr;
                 frames += player.progress() - framesBefore;

@@ -104,8 +104,10 @@ std::optional<Broken> Player::play(const Event& event) {
         bl::RenderTexture::waitForSaves();
         runner.afterFrame();
         ++progress_;
-        if (auto found = rules_.check()) {
-            return found;
+        for (Broken& found : rules_.check()) {
+            if (only_ ? found.rule == *only_ : !ignored_.contains(found.rule)) {
+                return std::move(found);
+            }
         }
         still = director.time() == before ? still + 1 : 0;
         if (still > kStillFrames) {
@@ -115,15 +117,17 @@ std::optional<Broken> Player::play(const Event& event) {
     return std::nullopt;
 }
 
-std::optional<Broken> Player::playAll(const std::vector<Event>& events, uint32_t seed, size_t& brokenAt) {
+std::optional<Broken> Player::playAll(const std::vector<Event>& events, uint32_t seed, size_t& brokenAt,
+                                      const std::string* only) {
     restart(seed);
-    for (size_t i = 0; i < events.size() && !ended(); ++i) {
-        if (auto found = play(events[i])) {
-            brokenAt = i;
-            return found;
-        }
+    only_ = only;
+    std::optional<Broken> found;
+    for (size_t i = 0; i < events.size() && !ended() && !found; ++i) {
+        found = play(events[i]);
+        brokenAt = i;
     }
-    return std::nullopt;
+    only_ = nullptr;
+    return found;
 }
 
 } // namespace monkey

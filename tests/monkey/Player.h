@@ -11,6 +11,8 @@
 #include <atomic>
 #include <cstdint>
 #include <optional>
+#include <set>
+#include <string>
 
 namespace monkey {
 
@@ -22,10 +24,15 @@ class Player : public host::ScriptTarget {
 
     /// A fresh game: every engine and game state back to the start, the splash running, the seed set.
     void restart(uint32_t seed);
-    /// Runs the event's lines and the frames they span; the first rule broken on the way.
+    /// Runs the event's lines and the frames they span; the first rule broken on the way that is not
+    /// ignored.
     std::optional<Broken> play(const Event& event);
-    /// Restarts and plays the events in order; the first rule broken and the index of its event.
-    std::optional<Broken> playAll(const std::vector<Event>& events, uint32_t seed, size_t& brokenAt);
+    /// Restarts and plays the events in order; the first rule broken and the index of its event. With
+    /// only, every other rule is ignored.
+    std::optional<Broken> playAll(const std::vector<Event>& events, uint32_t seed, size_t& brokenAt,
+                                  const std::string* only = nullptr);
+    /// Rules whose breaches play() no longer reports (one already reported, when the run goes on).
+    std::set<std::string>& ignored() { return ignored_; }
 
     /// Frames of game time since the restart.
     int frame() const;
@@ -52,6 +59,8 @@ class Player : public host::ScriptTarget {
     host::GameSession& session_;
     Rules rules_;
     int drawEvery_;
+    std::set<std::string> ignored_;
+    const std::string* only_ = nullptr;
     std::atomic<uint64_t> progress_{0};
 };
 

@@ -84,17 +84,20 @@ bl::Node* runningScreen() {
     return scene && !scene->children().empty() ? scene->children().front() : nullptr;
 }
 
-// True while a chosen item is on its way to the doll.
+// True while a chosen item is on its way to the doll: a call named after its category is pending.
 bool applicationPending(const bl::Node* screen) {
-    if (screen->isScheduled("ApplyItem")) {
-        return true;
-    }
-    for (const makeup::Category& c : makeup::categories()) {
-        if (screen->isScheduled("ApplyItem" + std::to_string(static_cast<int>(c.id)))) {
-            return true;
+    static const std::vector<std::string> keys = [] {
+        std::vector<std::string> all = {"ApplyItem"};
+        for (const makeup::Category& c : makeup::categories()) {
+            all.push_back("ApplyItem" + std::to_string(static_cast<int>(c.id)));
         }
-    }
-    return false;
+        for (const dressup::Category& c : dressup::categories()) {
+            all.push_back("ApplyItem" + std::to_string(static_cast<int>(c.id)));
+        }
+        return all;
+    }();
+    return std::any_of(keys.begin(), keys.end(),
+                       [&](const std::string& key) { return screen->isScheduled(key); });
 }
 
 void walk(bl::Node* node, const std::function<void(bl::Node*)>& fn) {
@@ -338,17 +341,14 @@ std::optional<Broken> Rules::checkAlerts() {
     return std::nullopt;
 }
 
-std::optional<Broken> Rules::check() {
+std::vector<Broken> Rules::check() {
     const look::LookState& s = look::state();
-    std::optional<Broken> found = checkLook(s);
-    if (!found && havePrevious_) {
-        found = checkTransitions(s);
-    }
-    if (!found) {
-        found = checkScene();
-    }
-    if (!found) {
-        found = checkAlerts();
+    std::vector<Broken> found;
+    for (auto breach :
+         {checkLook(s), havePrevious_ ? checkTransitions(s) : std::nullopt, checkScene(), checkAlerts()}) {
+        if (breach) {
+            found.push_back(std::move(*breach));
+        }
     }
     previous_ = s;
     havePrevious_ = true;

@@ -10,6 +10,7 @@
 #include <deque>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace monkey {
 
@@ -32,8 +33,8 @@ class Rules {
     /// A host callback that shows this message box on its way.
     void expectAlert(const std::string& text) { causes_.push_back(text); }
 
-    /// Checks the game as the frame just run left it.
-    std::optional<Broken> check();
+    /// Checks the game as the frame just run left it; every group of rules gives its first breach.
+    std::vector<Broken> check();
 
   private:
     std::optional<Broken> checkLook(const look::LookState& s) const;
