@@ -293,6 +293,8 @@ int main(int argc, char** argv) {
     bl::Log::setEcho(false);
     // Mesa's software renderer would start a thread a core; parallel runs share the machine.
     setenv("LP_NUM_THREADS", "1", 0);
+    // A signal to end the run ends it; SDL would turn it into a quit event nobody reads.
+    setenv("SDL_NO_SIGNAL_HANDLERS", "1", 0);
 
     int status = 0;
     {

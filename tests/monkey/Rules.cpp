@@ -1,5 +1,6 @@
 #include "Rules.h"
 
+#include "assets/Manifest.h"
 #include "audio/AudioEngine.h"
 #include "base/Log.h"
 #include "core/Director.h"
@@ -10,13 +11,13 @@
 #include "makeup/MakeupCatalog.h"
 #include "platform/MessageBox.h"
 #include "sprite/Sprite.h"
-#include "sprite/SpriteFrameCache.h"
 #include "studio/Thumbnails.h"
 
 #include <algorithm>
 #include <cmath>
 #include <functional>
 #include <map>
+#include <set>
 #include <vector>
 
 namespace monkey {
@@ -72,6 +73,16 @@ std::vector<std::pair<std::string, const float*>> percents() {
         all.emplace_back(std::string("make-up ") + c.name, c.percent);
     }
     return all;
+}
+
+// True when the name is one of the game's pictures.
+bool isAsset(const std::string& name) {
+    static const std::set<std::string> names = [] {
+        std::set<std::string> all;
+        assets::forEachAsset([&](const assets::Entry&, const std::string& n, int, int) { all.insert(n); });
+        return all;
+    }();
+    return names.contains(name);
 }
 
 Broken broken(const std::string& rule, const std::string& detail) {
@@ -196,8 +207,8 @@ std::optional<Broken> makeupDollAgrees(const std::map<std::string, bl::Node*>& n
             continue;
         }
         if (row.style != nullptr) {
-            // The lashes show their last applied pair; it must be a picture of the atlas.
-            if (bl::SpriteFrameCache::instance().spriteFrameByName(sprite->frameName()) == nullptr) {
+            // The lashes show their last applied pair; it must be a picture the game has.
+            if (!isAsset(sprite->frameName())) {
                 return broken("lash pair names no picture",
                               std::string(row.memberName) + " shows '" + sprite->frameName() + "'");
             }
