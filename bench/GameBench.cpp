@@ -4,7 +4,10 @@
 //    same pictures, captured from one frame, replayed by a minimal GL loop),
 //    and a "ratio:" line per screen from alternating frames;
 //  - scene build time: from the factory call to the first drawn frame;
-//  - snapshot time: from the save tap to the gallery hand-over;
+//  - entering a studio from the mode selection: the longest frame, cold and warm,
+//    beside the floor of decoding its pictures on all cores;
+//  - snapshot time: from the save tap to the gallery hand-over, and the frame a
+//    save starts in against a frame at rest;
 //  - resident memory across many round trips mode selection <-> dress-up studio;
 //  - the hue slider dragged every frame: frame time, memory, tint objects freed.
 // A summary closes the run, one line per budget.
@@ -55,7 +58,7 @@ constexpr double kFrameBudgetMs = 1000.0 / 60;
 // of every 3.2 s, so a capture at 3 s would miss a layer that shows in most frames.
 constexpr double kRestSeconds = 4;
 constexpr double kScreenTimeout = 10; // game seconds a screen change may take at most
-constexpr int kRoundTrips = 50;
+constexpr int kRoundTrips = 200;
 constexpr int kEarlyTrips = 10; // the first trips warm the caches; growth counts after them
 // Growth from trip 10 to trip 50 beyond these is flagged: the heap in use is what a leak raises; the
 // resident size also moves with the allocator's fragmentation and the GL driver's own pools.
@@ -513,7 +516,7 @@ void BM_RoundTrips(benchmark::State& state) {
                 sampleMemory(state, "10");
             }
         }
-        sampleMemory(state, "50");
+        sampleMemory(state, "end");
     }
 }
 
@@ -705,17 +708,21 @@ void printSummary(const SummaryReporter& reporter) {
         auto at = [&](const char* kind, const char* when) {
             return trips->counters.at(std::string(kind) + "_" + when + "_mib");
         };
-        const double heapKiB = (at("heap", "50") - at("heap", "10")) * 1024;
-        const double residentKiB = (at("rss", "50") - at("rss", "10")) * 1024;
+        const double heapKiB = (at("heap", "end") - at("heap", "10")) * 1024;
+        const double residentKiB = (at("rss", "end") - at("rss", "10")) * 1024;
+        const double fromFirstMiB = at("heap", "end") - at("heap", "start");
         const char* verdict = heapKiB > kHeapGrowthFlagKiB           ? "HEAP GROWS"
                               : residentKiB > kResidentGrowthFlagKiB ? "RESIDENT SIZE GROWS"
                                                                      : "steady";
         std::printf(
             "memory: resident %.1f MiB at start, %.1f after %d round trips, %.1f after %d; heap in use "
-            "%.1f, %.1f, %.1f MiB: %s (%+.1f KiB heap, %+.0f KiB resident a trip after the first %d)\n",
-            at("rss", "start"), at("rss", "10"), kEarlyTrips, at("rss", "50"), kRoundTrips,
-            at("heap", "start"), at("heap", "10"), at("heap", "50"), verdict,
-            heapKiB / (kRoundTrips - kEarlyTrips), residentKiB / (kRoundTrips - kEarlyTrips), kEarlyTrips);
+            "%.1f, %.1f, %.1f MiB: %s (%+.1f KiB heap, %+.0f KiB resident a trip after the first %d); heap "
+            "at "
+            "the mode selection %+.2f MiB from its first visit (budget %.0f MiB)\n",
+            at("rss", "start"), at("rss", "10"), kEarlyTrips, at("rss", "end"), kRoundTrips,
+            at("heap", "start"), at("heap", "10"), at("heap", "end"), verdict,
+            heapKiB / (kRoundTrips - kEarlyTrips), residentKiB / (kRoundTrips - kEarlyTrips), kEarlyTrips,
+            fromFirstMiB, kHeapGrowthFlagKiB / 1024);
     }
     if (const auto* drag = reporter.find("BM_SliderDrag")) {
         const bool freed = drag->counters.at("early_tint_refs") == 1;
