@@ -42,9 +42,11 @@ struct Entry {
     IndexRange first{};          // values of the first %d
     IndexRange second{};         // values of the second %d
     bool outsideArchive = false; // shipped beside the resource archive (shown before extraction)
-    // A doll layer's pictures: the layer shows one at a time, and a studio is built with the first (then
-    // the one the look picks), not with all of them.
+    // A doll layer's pictures: the layer shows one at a time, and a studio is built with the first and, in
+    // the studio of `pickedIn`, the one the look-state variable `pickedBy` picks, not with all of them.
     bool oneAtATime = false;
+    std::string_view pickedBy{};
+    Area pickedIn = Area::Shell;
 };
 
 inline constexpr std::string_view kDressupAtlas = "DressupFashion.plist";
@@ -66,9 +68,12 @@ constexpr Entry file(std::string_view name, Area area) {
 constexpr Entry files(std::string_view pattern, Area area, int lo, int hi, uint32_t only = 0) {
     return {pattern, Kind::Picture, area, {}, {lo, hi, only}};
 }
-constexpr Entry layerFiles(std::string_view pattern, Area area, int lo, int hi, uint32_t only = 0) {
+constexpr Entry layerFiles(std::string_view pattern, std::string_view pickedBy, Area pickedIn, Area area, int lo,
+                           int hi, uint32_t only = 0) {
     Entry entry = files(pattern, area, lo, hi, only);
     entry.oneAtATime = true;
+    entry.pickedBy = pickedBy;
+    entry.pickedIn = pickedIn;
     return entry;
 }
 constexpr Entry frame(std::string_view atlas, std::string_view name, Area area) {
@@ -116,7 +121,7 @@ inline constexpr Entry kEntries[] = {
     detail::file("option_char_face.png", Area::Shell),
 
     // Shared by both studios.
-    detail::layerFiles("background_%d.jpg", Area::Studio, 1, 10),
+    detail::layerFiles("background_%d.jpg", "BgNo", Area::Dressup, Area::Studio, 1, 10),
     detail::file("option_panel_bottom.png", Area::Studio),
     detail::file("side_panel.png", Area::Studio),
     detail::file("btn_game_next_normal.png", Area::Studio),
@@ -138,8 +143,8 @@ inline constexpr Entry kEntries[] = {
     detail::file("default_makeup_char.png", Area::Makeup),
     detail::file("default_makeup_cloth.png", Area::Makeup),
     detail::file("default_makeup_eyes.png", Area::Makeup),
-    detail::layerFiles("makeup_hairstyle_%d.png", Area::Makeup, 1, 15),
-    detail::layerFiles("makeup_hairstyle_%d_back.png", Area::Makeup, 1, 15, kMakeupHairBackStyles),
+    detail::layerFiles("makeup_hairstyle_%d.png", "HairNo", Area::Makeup, Area::Makeup, 1, 15),
+    detail::layerFiles("makeup_hairstyle_%d_back.png", "HairNo", Area::Makeup, Area::Makeup, 1, 15, kMakeupHairBackStyles),
     // Hit regions and tools.
     detail::file("dummyGlow.png", Area::Makeup),
     detail::file("dummyCheekGlow.png", Area::Makeup),
@@ -192,9 +197,9 @@ inline constexpr Entry kEntries[] = {
     // Dress-up studio: full-window rig pictures.
     detail::file("default_dressup_char.png", Area::Dressup),
     detail::file("default_dressup_eyes.png", Area::Dressup),
-    detail::layerFiles("dress_%d.png", Area::Dressup, 1, 10),
+    detail::layerFiles("dress_%d.png", "DressNo", Area::Dressup, Area::Dressup, 1, 10),
     detail::file("dress_10_front.png", Area::Dressup),
-    detail::layerFiles("top_%d_fornt.png", Area::Dressup, 1, 20),
+    detail::layerFiles("top_%d_fornt.png", "TopNo", Area::Dressup, Area::Dressup, 1, 20),
     // Everything else of the rig.
     detail::atlas(kDressupAtlas, Area::Dressup),
     detail::frames(kDressupAtlas, "dressup_hairstyle_%d.png", Area::Dressup, 1, 15),

@@ -1,5 +1,6 @@
 #include "studio/EntryPictures.h"
 
+#include "look/LookState.h"
 #include "platform/FileUtils.h"
 #include "render/TextureCache.h"
 
@@ -19,6 +20,19 @@ void addAtlasPages(std::string_view atlas, std::vector<std::string>& out) {
     }
 }
 
+// The value of a look-state variable by its name; 0 (no picture picked) for none.
+int pickedNumber(std::string_view variable) {
+    if (variable.empty()) {
+        return 0;
+    }
+    for (const auto& [name, value] : look::describeLookState()) {
+        if (name == variable) {
+            return static_cast<int>(value);
+        }
+    }
+    return 0;
+}
+
 } // namespace
 
 std::vector<std::string> entryPictures(assets::Area area) {
@@ -30,9 +44,10 @@ std::vector<std::string> entryPictures(assets::Area area) {
         if (entry.kind == assets::Kind::Atlas) {
             addAtlasPages(entry.pattern, pictures);
         } else if (entry.kind == assets::Kind::Picture) {
+            const int picked = entry.pickedIn == area ? pickedNumber(entry.pickedBy) : 0;
             bool first = true;
-            assets::forEachName(entry, [&](const std::string& name, int, int) {
-                if (first || !entry.oneAtATime) {
+            assets::forEachName(entry, [&](const std::string& name, int number, int) {
+                if (first || !entry.oneAtATime || number == picked) {
                     pictures.push_back(name);
                 }
                 first = false;

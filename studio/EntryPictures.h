@@ -10,7 +10,8 @@
 namespace studio {
 
 /// The picture files a studio of that area is built with: every picture the manifest gives the studios and
-/// the area (of a doll layer's pictures only the first) and the pages of the area's atlases.
+/// the area (of a doll layer's pictures only the first and the one the look picks) and the pages of the
+/// area's atlases.
 std::vector<std::string> entryPictures(assets::Area area);
 
 /// Starts decoding the entry pictures of a studio on the engine's workers; its build takes them from there.

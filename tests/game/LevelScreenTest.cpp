@@ -1,10 +1,13 @@
 #include "screens/LevelScreen.h"
 
 #include "ShellFixture.h"
+#include "look/LookState.h"
 #include "screens/MainScreen.h"
 #include "screens/ScreenRegistry.h"
 #include "sprite/Sprite.h"
 #include "studio/EntryPictures.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -141,13 +144,20 @@ TEST_F(ModeSelection, TheRealStudiosOpenWithThePicturesDecodedDuringTheSparkle) 
         const double* button;
         ScreenFactory factory;
         assets::Area area;
+        const char* picked; // a doll picture the look picks
     } cases[] = {
-        {kDressup, kDressupButton, savedDressup, assets::Area::Dressup},
-        {kMakeUp, kMakeupButton, savedMakeUp, assets::Area::Makeup},
+        {kDressup, kDressupButton, savedDressup, assets::Area::Dressup, "dress_3.png"},
+        {kMakeUp, kMakeupButton, savedMakeUp, assets::Area::Makeup, "makeup_hairstyle_4_back.png"},
     };
     bl::TextureCache& cache = bl::TextureCache::instance();
     for (const Case& c : cases) {
         ASSERT_NE(c.factory, nullptr) << c.name << " is part of the build";
+        look::LookState& s = look::state();
+        s.DressNo = 3;
+        s.HairNo = 4;
+        s.BgNo = 4; // the dress-up studio's background; the make-up studio keeps its first
+        const std::vector<std::string> pictures = studio::entryPictures(c.area);
+        EXPECT_NE(std::find(pictures.begin(), pictures.end(), c.picked), pictures.end()) << c.picked;
         registerScreenFactory(c.name, c.factory);
         bl::Director::instance().reset();
         start();
@@ -157,7 +167,7 @@ TEST_F(ModeSelection, TheRealStudiosOpenWithThePicturesDecodedDuringTheSparkle) 
         EXPECT_EQ(runningScreen(), c.name);
         EXPECT_EQ(cache.preloadedImages(), 0u) << c.name << ": nothing is left over";
         // Every picture decoded ahead was one the build needed.
-        for (const std::string& picture : studio::entryPictures(c.area)) {
+        for (const std::string& picture : pictures) {
             EXPECT_NE(cache.textureForKey(picture), nullptr) << c.name << ": " << picture;
         }
     }
