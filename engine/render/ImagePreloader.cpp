@@ -21,12 +21,13 @@ unsigned ImagePreloader::defaultWorkers() {
     return std::thread::hardware_concurrency();
 }
 
-std::optional<Image> ImagePreloader::decode(const std::string& fullPath) {
-    std::optional<Image> image = Image::load(fullPath);
-    if (image) {
-        image->premultiply();
+ImagePreloader::Decoded ImagePreloader::decode(const std::string& fullPath) {
+    Decoded decoded{Image::load(fullPath), {}};
+    if (decoded.image) {
+        decoded.image->premultiply();
+        decoded.contentBounds = decoded.image->contentBounds();
     }
-    return image;
+    return decoded;
 }
 
 void ImagePreloader::preload(const std::vector<std::string>& fullPaths) {
@@ -76,19 +77,19 @@ void ImagePreloader::work() {
         // Map nodes stay put while other jobs come and go; only this worker removes a decoding one.
         const std::string& path = job->first;
         lock.unlock();
-        std::optional<Image> image = decode(path);
+        Decoded decoded = decode(path);
         lock.lock();
         if (job->second.dropped) {
             jobs_.erase(job);
         } else {
-            job->second.image = std::move(image);
+            job->second.decoded = std::move(decoded);
             job->second.state = State::Done;
         }
         done_.notify_all();
     }
 }
 
-bool ImagePreloader::take(const std::string& fullPath, std::optional<Image>& image) {
+bool ImagePreloader::take(const std::string& fullPath, Decoded& decoded) {
     std::unique_lock lock(mutex_);
     auto job = jobs_.find(fullPath);
     if (job == jobs_.end()) {
@@ -98,7 +99,7 @@ bool ImagePreloader::take(const std::string& fullPath, std::optional<Image>& ima
         // No worker has it yet: decoding it here is quicker than waiting in line.
         jobs_.erase(job);
         lock.unlock();
-        image = decode(fullPath);
+        decoded = decode(fullPath);
         return true;
     }
     done_.wait(lock, [&] {
@@ -108,10 +109,10 @@ bool ImagePreloader::take(const std::string& fullPath, std::optional<Image>& ima
     if (job == jobs_.end()) {
         // Dropped while it was decoded.
         lock.unlock();
-        image = decode(fullPath);
+        decoded = decode(fullPath);
         return true;
     }
-    image = std::move(job->second.image);
+    decoded = std::move(job->second.decoded);
     jobs_.erase(job);
     return true;
 }

@@ -4,6 +4,7 @@
 // once each. Taking a picture that is not ready waits for it (or decodes it
 // at once when no worker has started it), so the result never depends on timing.
 
+#include "base/Math.h"
 #include "render/Image.h"
 
 #include <condition_variable>
@@ -19,6 +20,12 @@ namespace bl {
 
 class ImagePreloader {
   public:
+    /// A decoded picture (nothing when it failed to load, already logged) and its content bounds.
+    struct Decoded {
+        std::optional<Image> image;
+        Rect contentBounds;
+    };
+
     /// A preloader with that many worker threads (at least one), started with the first queued file.
     explicit ImagePreloader(unsigned workers = defaultWorkers());
     /// Stops the workers; pictures not taken are dropped.
@@ -32,9 +39,9 @@ class ImagePreloader {
     /// Queues files (full paths) for decoding, the largest first; files already queued or decoded are
     /// skipped.
     void preload(const std::vector<std::string>& fullPaths);
-    /// True when the file was preloaded: `image` then gets its premultiplied picture, or nothing when it
-    /// failed to load (already logged). Waits for a picture being decoded.
-    bool take(const std::string& fullPath, std::optional<Image>& image);
+    /// True when the file was preloaded: `decoded` then gets its premultiplied picture and the picture's
+    /// contentBounds(). Waits for a picture being decoded.
+    bool take(const std::string& fullPath, Decoded& decoded);
     /// Drops queued and decoded pictures that were not taken (one being decoded is dropped when done).
     void clear();
     /// Files queued, being decoded or decoded and not taken yet.
@@ -46,10 +53,10 @@ class ImagePreloader {
         State state = State::Queued;
         bool dropped = false;
         size_t bytes = 0;
-        std::optional<Image> image;
+        Decoded decoded;
     };
 
-    static std::optional<Image> decode(const std::string& fullPath);
+    static Decoded decode(const std::string& fullPath);
     void startWorkers();
     void work();
     /// The queued job that should go next (the largest file), or end().

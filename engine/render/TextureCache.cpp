@@ -24,14 +24,14 @@ Texture2D* TextureCache::addImage(const std::string& filename) {
         return it->second.get();
     }
     // Image::load logs what went wrong; failures are not cached so a later fix is picked up.
-    std::optional<Image> image;
-    if (!preloader_.take(key, image)) {
-        image = Image::load(filename);
-    }
+    ImagePreloader::Decoded preloaded;
+    const bool decodedAhead = preloader_.take(key, preloaded);
+    std::optional<Image> image = decodedAhead ? std::move(preloaded.image) : Image::load(filename);
     if (!image) {
         return placeholder();
     }
-    Texture2D* texture = Texture2D::createWithImage(*image);
+    Texture2D* texture = decodedAhead ? Texture2D::createWithImage(*image, preloaded.contentBounds)
+                                      : Texture2D::createWithImage(*image);
     if (!texture) {
         return placeholder();
     }

@@ -23,13 +23,14 @@ size_t loggedCount(const std::string& fragment) {
     return count;
 }
 
-/// A picture whose colour and alpha change across it, so that premultiplying matters everywhere.
+/// A picture whose colour and alpha change across it, so that premultiplying matters everywhere, with
+/// transparent columns on the left for its content bounds.
 Image gradient(int width, int height) {
     std::vector<uint8_t> rgba;
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
-            rgba.insert(rgba.end(),
-                        {uint8_t(x * 7), uint8_t(255 - y * 5), uint8_t(x * y), uint8_t(x * 11 + y)});
+            const auto alpha = uint8_t(x < 4 ? 0 : x * 11 + y);
+            rgba.insert(rgba.end(), {uint8_t(x * 7), uint8_t(255 - y * 5), uint8_t(x * y), alpha});
         }
     }
     return Image(width, height, std::move(rgba));
@@ -71,6 +72,7 @@ TEST_F(Preload, PreloadedPicturesDrawTheSamePixelsAsPicturesLoadedOnTheSpot) {
     TextureCache& cache = TextureCache::instance();
     for (const std::string& file : {png_, jpeg_}) {
         std::vector<uint8_t> loaded = drawn(file);
+        const Rect content = cache.addImage(file)->contentRect();
         cache.removeAllTextures();
         AutoreleasePool::instance().drain();
         cache.preloadImages({file});
@@ -78,6 +80,7 @@ TEST_F(Preload, PreloadedPicturesDrawTheSamePixelsAsPicturesLoadedOnTheSpot) {
         cache.removeAllTextures(); // decoded for the next screen, not a texture yet
         EXPECT_EQ(cache.preloadedImages(), 1u);
         EXPECT_EQ(drawn(file), loaded) << file;
+        EXPECT_EQ(cache.addImage(file)->contentRect(), content) << file;
         EXPECT_EQ(cache.preloadedImages(), 0u) << "taken by the load";
         cache.removeAllTextures();
     }
@@ -95,14 +98,15 @@ TEST_F(Preload, TakingWaitsForThePictureAndGivesItOnce) {
     EXPECT_EQ(preloader.pending(), files.size());
     // Whether a worker is done, busy or not started yet, each file comes out whole.
     for (const std::string& file : files) {
-        std::optional<Image> image;
-        ASSERT_TRUE(preloader.take(file, image)) << file;
+        ImagePreloader::Decoded decoded;
+        ASSERT_TRUE(preloader.take(file, decoded)) << file;
         std::optional<Image> expected = Image::load(file);
-        ASSERT_TRUE(image && expected);
+        ASSERT_TRUE(decoded.image && expected);
+        EXPECT_EQ(decoded.contentBounds, expected->contentBounds()) << file;
         expected->premultiply();
-        EXPECT_TRUE(image->premultiplied());
-        EXPECT_EQ(image->pixels(), expected->pixels()) << file;
-        EXPECT_FALSE(preloader.take(file, image)) << "given once";
+        EXPECT_TRUE(decoded.image->premultiplied());
+        EXPECT_EQ(decoded.image->pixels(), expected->pixels()) << file;
+        EXPECT_FALSE(preloader.take(file, decoded)) << "given once";
     }
     EXPECT_EQ(preloader.pending(), 0u);
 }
