@@ -15,6 +15,7 @@
 #include "sprite/AnimationCache.h"
 #include "sprite/Sprite.h"
 #include "studio/HandHint.h"
+#include "studio/PageArrows.h"
 #include "studio/PendingApply.h"
 #include "studio/Thumbnails.h"
 #include "studio/Tint.h"
@@ -39,7 +40,6 @@ constexpr float kAwayX = 5000;        // window x where a page that left waits
 constexpr float kWaitingPageX = 3000; // window x of the page not shown at entry
 constexpr uint8_t kArrowBright = 255;
 constexpr uint8_t kArrowDim = 150;
-constexpr uint8_t kArrowLive = 200; // an arrow reacts from this opacity up
 constexpr double kPanelUnit = 130;
 constexpr double kScrollUnits = 3.7;
 
@@ -261,6 +261,11 @@ bl::Node* DressupView::page(int number) const {
     }
 }
 
+bool DressupView::sliderBelongsOnScreen(CategoryId id) const {
+    // The slider shows with its category's panel: not across a page turn, not in preview.
+    return id == currentCategory_ && bottomPanelSprite_->isVisible() && pageOnScreen(category(id).page);
+}
+
 bool DressupView::pageOnScreen(int number) const {
     return page(number)->position().x == 0;
 }
@@ -276,15 +281,10 @@ void DressupView::dimArrows() {
 
 bool DressupView::onTouchBegan(bl::Touch* touch) {
     bl::Vec2 at = convertTouchToNodeSpace(touch);
-    auto arrowsIdle = [this] {
-        return pageNextArrow_->numberOfRunningActions() == 0 && pagePrevArrow_->numberOfRunningActions() == 0;
-    };
-    if (pageNextArrow_->boundingBox().containsPoint(at) && pageNextArrow_->opacity() >= kArrowLive &&
-        arrowsIdle()) {
+    if (studio::arrowTakesTouch(pageNextArrow_, pagePrevArrow_, at)) {
         turnPage(+1);
     }
-    if (pagePrevArrow_->boundingBox().containsPoint(at) && pagePrevArrow_->opacity() >= kArrowLive &&
-        arrowsIdle()) {
+    if (studio::arrowTakesTouch(pagePrevArrow_, pageNextArrow_, at)) {
         turnPage(-1);
     }
     for (const Category& c : categories()) {
@@ -449,12 +449,16 @@ void DressupView::ApplyItem(CategoryId id) {
         break;
     case ApplyRule::Accessory:
         if (n != 0) {
-            hueSlider_->setVisible(true);
+            if (sliderBelongsOnScreen(id)) {
+                hueSlider_->setVisible(true);
+            }
             ToolCompleteParticle(id);
             rig_.wearAccessory(c.layer, c.picture, n);
         } else {
             rig_.removeAccessory(c.layer);
-            hueSlider_->setVisible(false);
+            if (id == currentCategory_) {
+                hueSlider_->setVisible(false);
+            }
         }
         break;
     case ApplyRule::Hair:

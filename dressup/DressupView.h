@@ -98,6 +98,7 @@ class DressupView : public bl::Layer {
     void dimArrows();
     bl::Node* page(int number) const;
     bool pageOnScreen(int number) const;
+    bool sliderBelongsOnScreen(dressup::CategoryId id) const;
 
     WindowMetrics metrics_;
     dressup::DollRig rig_;

@@ -19,6 +19,7 @@
 #include "sprite/SpriteFrameCache.h"
 #include "studio/EntryPictures.h"
 #include "studio/HandHint.h"
+#include "studio/PageArrows.h"
 #include "studio/PendingApply.h"
 #include "studio/Thumbnails.h"
 #include "studio/Tint.h"
@@ -47,7 +48,6 @@ constexpr float kAwayX = 5000;        // design x (times fx) where a page that l
 constexpr float kWaitingPageX = 3000; // window x of the pages not shown at entry
 constexpr uint8_t kArrowBright = 255;
 constexpr uint8_t kArrowDim = 150;
-constexpr uint8_t kArrowLive = 200; // an arrow reacts from this opacity up
 constexpr double kArrowX = 723, kArrowY = 159, kHiddenArrowX = 5000;
 constexpr double kCellWidth = 176, kCellHeight = 130;
 constexpr double kScrollCells = 3.8;
@@ -329,6 +329,17 @@ bool MakeUpView::sidePanelReturns() const {
     return id > 6 || ((kNoSidePanelIds >> id) & 1u) == 0;
 }
 
+bool MakeUpView::sliderBelongsOnScreen(CategoryId id) const {
+    // The slider shows with its category's tools: not across a page turn, not in preview.
+    const bl::Node* opener = id == CategoryId::Eyebrow ? pencilButtons_[0] : nullptr;
+    for (size_t list = 0; opener == nullptr && list < kListCount; ++list) {
+        if (thumbLists()[list].category == id) {
+            opener = listOpeners_[list];
+        }
+    }
+    return id == currentCategory_ && bottomPanelSprite_->isVisible() && opener->parent()->position().x == 0;
+}
+
 bool MakeUpView::pageOnScreen(int page) const {
     return toolPage(page)->position().x == 0;
 }
@@ -358,15 +369,10 @@ void MakeUpView::update(float) {
 
 bool MakeUpView::onTouchBegan(bl::Touch* touch) {
     bl::Vec2 at = convertTouchToNodeSpace(touch);
-    auto arrowsIdle = [this] {
-        return pageNextArrow_->numberOfRunningActions() == 0 && pagePrevArrow_->numberOfRunningActions() == 0;
-    };
-    if (pageNextArrow_->boundingBox().containsPoint(at) && pageNextArrow_->opacity() >= kArrowLive &&
-        arrowsIdle()) {
+    if (studio::arrowTakesTouch(pageNextArrow_, pagePrevArrow_, at)) {
         turnPage(+1);
     }
-    if (pagePrevArrow_->boundingBox().containsPoint(at) && pagePrevArrow_->opacity() >= kArrowLive &&
-        arrowsIdle()) {
+    if (studio::arrowTakesTouch(pagePrevArrow_, pageNextArrow_, at)) {
         turnPage(-1);
     }
     openListIfHit(kHairList, at);
@@ -386,8 +392,9 @@ bool MakeUpView::onTouchBegan(bl::Touch* touch) {
     if (hits(cheekShineButton_, at)) {
         tools_.takeCheekShineSponge();
     }
-    // The cleaners lie at one place on pages 1 to 5; they are taken up even while the panel is hidden.
-    bool onCleaner = std::any_of(cleanerButtons_.begin(), cleanerButtons_.end(),
+    // The cleaners lie at one place on pages 1 to 5; hidden with the tools in preview, they do nothing.
+    bool onCleaner = bottomPanelSprite_->isVisible() &&
+                     std::any_of(cleanerButtons_.begin(), cleanerButtons_.end(),
                                  [&](const bl::Sprite* c) { return c->boundingBox().containsPoint(at); });
     if (onCleaner) {
         if (cleaningRule(currentPage_ - 1) == nullptr) {
@@ -616,7 +623,7 @@ void MakeUpView::ApplyItem(CategoryId id) {
         break;
     case ApplyRule::Feature:
         ApplyParticle(id);
-        if (c.showsSlider) {
+        if (c.showsSlider && sliderBelongsOnScreen(id)) {
             hueSlider_->setVisible(true);
         }
         rig_.wear(c, n);
@@ -624,11 +631,15 @@ void MakeUpView::ApplyItem(CategoryId id) {
     case ApplyRule::Accessory:
         if (n != 0) {
             ApplyParticle(id);
-            hueSlider_->setVisible(true);
+            if (sliderBelongsOnScreen(id)) {
+                hueSlider_->setVisible(true);
+            }
             rig_.wear(c, n);
         } else {
             rig_.sprite(c.layer)->setVisible(false);
-            hueSlider_->setVisible(false);
+            if (id == currentCategory_) {
+                hueSlider_->setVisible(false);
+            }
         }
         break;
     }

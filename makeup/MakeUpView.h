@@ -115,6 +115,7 @@ class MakeUpView : public bl::Layer {
     void goToDressup();
     bool hits(const bl::Sprite* button, bl::Vec2 at) const;
     bool pageOnScreen(int page) const;
+    bool sliderBelongsOnScreen(makeup::CategoryId id) const;
     int shownPage() const;
     bool sidePanelReturns() const;
 

@@ -13,10 +13,11 @@ class Node;
 namespace studio {
 
 struct Controls {
-    /// Hidden for preview and for pictures, shown again afterwards (arrows, slider, pages, panels).
+    /// Hidden for preview and for pictures, shown again afterwards as they were (arrows, slider, pages,
+    /// panels).
     std::vector<bl::Node*> panels;
-    /// The side panel: hidden like the panels, shown again after preview and save only while
-    /// sidePanelReturns() holds (always when it is empty), and always after share.
+    /// The side panel: hidden like the panels and shown again as it was, after preview and save only
+    /// while sidePanelReturns() holds (always when it is empty).
     bl::Node* sidePanel = nullptr;
     std::function<bool()> sidePanelReturns;
     /// The title picture: hidden on screen, shown only while a picture is drawn.

@@ -45,9 +45,10 @@ void Showcase::setup(const WindowMetrics& metrics, Controls controls, std::vecto
 
 void Showcase::setPreview(bool on) {
     if (on) {
-        hide(false);
+        beforePreview_ = hide(false);
     } else {
-        showAgain(false, false);
+        showAgain(beforePreview_, false);
+        beforePreview_.clear();
     }
 }
 
@@ -59,26 +60,34 @@ void Showcase::share() {
     takePicture(Handover::Share);
 }
 
-void Showcase::hide(bool forPicture) {
+Showcase::Shown Showcase::hide(bool forPicture) {
+    Shown before;
+    auto hideNode = [&](bl::Node* node) {
+        before.emplace_back(node, node->isVisible());
+        node->setVisible(false);
+    };
     if (forPicture) {
-        previewToggle_->setVisible(false);
+        hideNode(previewToggle_);
     }
-    setVisible(toolbarItems_, false);
-    setVisible(controls_.panels, false);
-    controls_.sidePanel->setVisible(false);
+    for (const std::vector<bl::Node*>* nodes : {&toolbarItems_, &controls_.panels}) {
+        for (bl::Node* node : *nodes) {
+            hideNode(node);
+        }
+    }
+    hideNode(controls_.sidePanel);
     if (bl::Node* hand = shownHand()) {
         hand->setVisible(false);
     }
+    return before;
 }
 
-void Showcase::showAgain(bool forPicture, bool sidePanelAlways) {
-    if (forPicture) {
-        previewToggle_->setVisible(true);
+void Showcase::showAgain(const Shown& before, bool sharing) {
+    for (auto [node, shown] : before) {
+        node->setVisible(shown);
     }
-    setVisible(toolbarItems_, true);
-    setVisible(controls_.panels, true);
-    if (sidePanelAlways || !controls_.sidePanelReturns || controls_.sidePanelReturns()) {
-        controls_.sidePanel->setVisible(true);
+    // Some studios keep their side panel away after preview and save for some categories.
+    if (!sharing && controls_.sidePanelReturns && !controls_.sidePanelReturns()) {
+        controls_.sidePanel->setVisible(false);
     }
     if (bl::Node* hand = shownHand()) {
         hand->setVisible(true);
@@ -108,7 +117,7 @@ void Showcase::takePicture(Handover handover) {
         bl::MessageBox::show("", kWriteFailed);
         return;
     }
-    hide(true);
+    Shown before = hide(true);
     controls_.title->setVisible(true);
     if (sharing) {
         holdEyesOpen();
@@ -116,7 +125,7 @@ void Showcase::takePicture(Handover handover) {
     // Drawn as the scene stands now, a band a frame, so that the save does not stall the frame it starts in.
     target->renderOverFrames(bl::Director::instance().runningScene(), kPictureFrames);
     controls_.title->setVisible(false);
-    showAgain(true, sharing);
+    showAgain(before, sharing);
     if (sharing) {
         resumeBlink();
     }

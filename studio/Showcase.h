@@ -2,10 +2,13 @@
 // Preview, save and share of a studio: preview hides the controls until it is
 // switched off; save and share draw the doll with the title, without the
 // controls, into "my_image.jpg" and hand it to the host's gallery or share.
+// Controls come back as they were, so the page on screen and the panel shown
+// still belong together.
 
 #include "app/WindowMetrics.h"
 #include "studio/Controls.h"
 
+#include <utility>
 #include <vector>
 
 namespace bl {
@@ -34,9 +37,12 @@ class Showcase {
   private:
     enum class Handover { Gallery, Share };
 
+    /// The nodes hidden, each with whether it was shown before.
+    using Shown = std::vector<std::pair<bl::Node*, bool>>;
+
     void takePicture(Handover handover);
-    void hide(bool forPicture);
-    void showAgain(bool forPicture, bool sidePanelAlways);
+    Shown hide(bool forPicture);
+    void showAgain(const Shown& before, bool sharing);
     void holdEyesOpen();
     void resumeBlink();
 
@@ -44,6 +50,7 @@ class Showcase {
     Controls controls_;
     std::vector<bl::Node*> toolbarItems_;
     bl::Node* previewToggle_ = nullptr;
+    Shown beforePreview_;
 };
 
 } // namespace studio

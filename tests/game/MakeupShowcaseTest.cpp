@@ -72,7 +72,7 @@ TEST_F(MakeupShowcase, PreviewHidesTheToolsPanelsAndToolbarButNotItsToggle) {
                                "toolPage[6]", "toolPage[7]", "bottomPanelSprite", "sidePanelLayer"}));
     EXPECT_EQ(effectsOf("btn_click.mp3"), 2u);
 
-    // The tools do not react while the panel is hidden; only the cleaner can be taken, to no effect.
+    // The tools do not react while the panel is hidden.
     look::state().LipsNo = 3;
     tapWindow(metrics.point(526.194, 170.032)); // where the eye colour button lies
     EXPECT_EQ(view->currentCategory(), CategoryId::Hair);
@@ -117,14 +117,42 @@ TEST_F(MakeupShowcase, TheSidePanelComesBackOnlyForCategoriesWithAList) {
         save();
         EXPECT_EQ(panel->isVisible(), c.returnsAfterPreviewAndSave) << "after save";
         EXPECT_TRUE(slider()->isVisible());
+        panel->setVisible(true);
+        share();
+        EXPECT_TRUE(panel->isVisible()) << "after share, whatever the category";
         panel->setVisible(false);
         share();
-        EXPECT_TRUE(panel->isVisible()) << "after share";
+        EXPECT_FALSE(panel->isVisible()) << "a hidden panel stays hidden";
         EXPECT_FALSE(find("titleSprite")->isVisible());
     }
     EXPECT_EQ(callsOf("saveImageToLibrary"), 4u);
-    EXPECT_EQ(callsOf("OpenShareActivityWithScore"), 4u);
+    EXPECT_EQ(callsOf("OpenShareActivityWithScore"), 8u);
     EXPECT_TRUE(std::filesystem::exists(writable + "my_image.jpg"));
+}
+
+TEST_F(MakeupShowcase, HiddenControlsDoNothing) {
+    turnTo(1);
+    preview();
+    size_t clicks = effectsOf("btn_click.mp3");
+    tapNamed("pageNextArrow");
+    tapNamed("pagePrevArrow");
+    EXPECT_EQ(view->currentPage(), 2);
+    EXPECT_EQ(look::state().HandDisplay, 0); // the turn to page 1 dismissed it; nothing else changed
+    press(find("cleanerButtons[0]"));
+    EXPECT_FALSE(view->tools().holdingCleaner());
+    lift(middleOf(find("cleanerButtons[0]")));
+    EXPECT_EQ(effectsOf("btn_click.mp3"), clicks);
+    preview();
+}
+
+TEST_F(MakeupShowcase, ThePageTurnedAwayFromAJewelOnItsWayTakesTheSliderAlong) {
+    open(kEarringList);
+    tapNode(thumbnail(kEarringList, 3));
+    tapNamed("pagePrevArrow");
+    wait(0.6);
+    EXPECT_EQ(picture(FaceLayer::Earring), "makeup_earring_3.png");
+    EXPECT_FALSE(find("sidePanelLayer")->isVisible());
+    EXPECT_FALSE(slider()->isVisible());
 }
 
 TEST_F(MakeupShowcase, ASharedPictureNeverCatchesABlink) {

@@ -108,30 +108,37 @@ TEST_F(StudioShowcase, PreviewHidesExactlyItsListAndShowsItAgain) {
     EXPECT_EQ(visibility(), before);
 }
 
-TEST_F(StudioShowcase, LeavingPreviewBringsBackTheSliderAndTheUnguardedPanels) {
-    open(CategoryId::Bottom);
-    tapNode(find("pageNextArrow")); // hides the slider and the side panel
-    wait(1.1);
-    ASSERT_FALSE(slider()->isVisible());
+TEST_F(StudioShowcase, HiddenControlsDoNothingAndComeBackAsTheyWere) {
+    // In preview the arrows are hidden: no turn, no click, the hint stays wanted.
     tapNode(item("previewToggle"));
+    size_t clicks = effectsOf("btn_click.mp3");
+    tapNode(find("pageNextArrow"));
+    EXPECT_EQ(view->currentPage(), 1);
+    EXPECT_EQ(effectsOf("btn_click.mp3"), clicks);
+    EXPECT_EQ(look::state().HandDisplay, 1);
     tapNode(item("previewToggle"));
-    EXPECT_TRUE(slider()->isVisible());
-    EXPECT_TRUE(find("sidePanelLayer")->isVisible());
 
-    // The bottoms show while page 2 stands: their page guard refuses the tap...
-    choose(CategoryId::Bottom, 2);
-    EXPECT_EQ(look::state().BottomNo, 0);
-    wait(0.6);
-    // ...while the tops have no guard.
-    tapNode(find("pagePrevArrow"));
-    wait(1.1);
-    open(CategoryId::Top);
+    // A page turn hides the panel of the category it leaves; preview brings back only what was shown.
+    open(CategoryId::Bottom);
     tapNode(find("pageNextArrow"));
     wait(1.1);
     tapNode(item("previewToggle"));
     tapNode(item("previewToggle"));
-    choose(CategoryId::Top, 2);
-    EXPECT_EQ(look::state().TopNo, 2);
+    EXPECT_FALSE(slider()->isVisible());
+    EXPECT_FALSE(find("sidePanelLayer")->isVisible());
+    open(CategoryId::Necklace); // the page on screen opens its own panel, whose thumbnails react
+    EXPECT_TRUE(slider()->isVisible());
+    choose(CategoryId::Necklace, 2);
+    EXPECT_EQ(look::state().NeckLaceNo, 2);
+    wait(0.6);
+
+    // A page turn while an accessory is on its way: the slider stays away with its panel.
+    choose(CategoryId::Necklace, 3);
+    tapNode(find("pagePrevArrow"));
+    wait(0.6);
+    EXPECT_EQ(picture(DollLayer::Necklace), "dressup_necklace_3.png");
+    EXPECT_FALSE(find("sidePanelLayer")->isVisible());
+    EXPECT_FALSE(slider()->isVisible());
 }
 
 TEST_F(StudioShowcase, TheSavedPictureShowsTheDollAndTheTitleButNoControls) {

@@ -1,0 +1,19 @@
+#pragma once
+// The page arrows both studios flip their button pages with.
+
+#include "base/Math.h"
+
+namespace bl {
+class Node;
+} // namespace bl
+
+namespace studio {
+
+/// An arrow reacts from this opacity up; the arrow to the page on screen is dimmed below it.
+inline constexpr uint8_t kArrowLive = 200;
+
+/// True when a touch at a point (in the arrows' parent's space) turns the page with this arrow: it is
+/// hit, shown, bright enough, and neither arrow is still locked by the last turn.
+bool arrowTakesTouch(const bl::Node* arrow, const bl::Node* otherArrow, bl::Vec2 at);
+
+} // namespace studio
