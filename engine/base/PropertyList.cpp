@@ -8,8 +8,11 @@
 #include <climits>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <pugixml.hpp>
+#include <string>
+#include <type_traits>
 
 namespace bl {
 
@@ -245,8 +248,20 @@ template <class T> bool parseNumber(const char* text, T& out) {
     if (*text == '+') {
         ++text;
     }
-    auto [ptr, ec] = std::from_chars(text, end, out);
-    return ec == std::errc() && ptr == end && end > text;
+#ifndef __cpp_lib_to_chars
+    // The browser build's C++ library reads only integers with from_chars.
+    if constexpr (std::is_floating_point_v<T>) {
+        std::string copy(text, end);
+        char* stop = nullptr;
+        out = static_cast<T>(std::strtod(copy.c_str(), &stop));
+        return !copy.empty() && stop == copy.c_str() + copy.size() &&
+               !std::isspace(static_cast<unsigned char>(copy[0]));
+    } else
+#endif
+    {
+        auto [ptr, ec] = std::from_chars(text, end, out);
+        return ec == std::errc() && ptr == end && end > text;
+    }
 }
 
 std::optional<PlistValue> readValue(const pugi::xml_node& node, std::string& error, int depth) {

@@ -1,5 +1,6 @@
 #include "render/RenderTexture.h"
 
+#include "base/BackgroundJobs.h"
 #include "base/Log.h"
 #include "core/Director.h"
 #include "core/Node.h"
@@ -11,42 +12,11 @@
 
 #include <algorithm>
 #include <cstring>
-#include <mutex>
-#include <thread>
 #include <vector>
 
 namespace bl {
 
 namespace {
-
-// The encoding threads of pending saves, joined before the process ends.
-class SaveThreads {
-  public:
-    ~SaveThreads() { joinAll(); }
-    void start(std::function<void()> job) {
-        std::lock_guard lock(mutex_);
-        threads_.emplace_back(std::move(job));
-    }
-    void joinAll() {
-        std::vector<std::thread> running;
-        {
-            std::lock_guard lock(mutex_);
-            running.swap(threads_);
-        }
-        for (std::thread& t : running) {
-            t.join();
-        }
-    }
-
-  private:
-    std::mutex mutex_;
-    std::vector<std::thread> threads_;
-};
-
-SaveThreads& saveThreads() {
-    static SaveThreads threads;
-    return threads;
-}
 
 bool isPlainFileName(const std::string& name) {
     return !name.empty() && name.find('/') == std::string::npos && name != "." && name != "..";
@@ -304,7 +274,7 @@ void RenderTexture::startSave(const std::string& fullPath, ImageFormat format, b
                               SaveCallback callback, Image image) {
     // Kept alive until the callback has run on the drawing thread.
     retain();
-    saveThreads().start([this, image = std::move(image), format, rgba, callback, fullPath]() mutable {
+    startBackgroundJob([this, image = std::move(image), format, rgba, callback, fullPath]() mutable {
         if (format == ImageFormat::Png && rgba) {
             image.unpremultiply();
         }
@@ -327,7 +297,7 @@ void RenderTexture::waitForSaves() {
     for (const RefPtr<RenderTexture>& target : drawings) {
         target->finishDrawing();
     }
-    saveThreads().joinAll();
+    waitForBackgroundJobs();
 }
 
 } // namespace bl

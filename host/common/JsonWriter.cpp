@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <type_traits>
 
 namespace host {
@@ -135,8 +136,22 @@ template <typename Number> JsonWriter& JsonWriter::writeNumber(Number number) {
     }
     separate();
     char text[32];
-    const auto end = std::to_chars(text, text + sizeof text, number).ptr;
-    out_.append(text, end);
+#ifndef __cpp_lib_to_chars
+    // The browser build's C++ library writes only integers with to_chars: the shortest %g that reads back.
+    if constexpr (std::is_floating_point_v<Number>) {
+        for (int digits = 1; digits <= 17; ++digits) {
+            std::snprintf(text, sizeof text, "%.*g", digits, double(number));
+            if (digits == 17 || std::strtod(text, nullptr) == double(number)) {
+                break;
+            }
+        }
+        out_ += text;
+    } else
+#endif
+    {
+        const auto end = std::to_chars(text, text + sizeof text, number).ptr;
+        out_.append(text, end);
+    }
     return *this;
 }
 

@@ -1,7 +1,9 @@
 #include "Script.h"
 
+#include <cctype>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <limits>
 #include <sstream>
@@ -30,10 +32,21 @@ std::vector<std::string_view> splitWords(std::string_view line) {
 
 std::optional<double> parseNumber(std::string_view word) {
     double number = 0;
+#ifdef __cpp_lib_to_chars
     const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), number);
     if (error != std::errc() || end != word.data() + word.size() || !std::isfinite(number)) {
         return std::nullopt;
     }
+#else
+    // The browser build's C++ library reads only integers with from_chars.
+    const std::string text(word);
+    char* end = nullptr;
+    number = std::strtod(text.c_str(), &end);
+    if (text.empty() || std::isspace(static_cast<unsigned char>(text[0])) ||
+        end != text.c_str() + text.size() || !std::isfinite(number)) {
+        return std::nullopt;
+    }
+#endif
     return number;
 }
 

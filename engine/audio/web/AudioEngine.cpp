@@ -1,0 +1,384 @@
+#include "audio/AudioEngine.h"
+
+#include "base/Log.h"
+#include "platform/FileUtils.h"
+
+#include <algorithm>
+#include <cmath>
+#include <emscripten.h>
+
+namespace bl {
+
+namespace {
+
+constexpr float kMinPitch = 0.25f;
+constexpr float kMaxPitch = 4.0f;
+
+// The page's Web Audio graph: music and effects each through a gain node into an analyser that meters
+// what goes out. Browsers keep the context suspended until the player first touches the page; sounds
+// asked for before then start with it.
+EM_JS(int, bl_audio_open, (), {
+    var Context = window.AudioContext || window.webkitAudioContext;
+    if (!Context) {
+        return 0;
+    }
+    var a = {ctx : new Context(), buffers : {}, voices : {}, music : null, musicPath : "", musicLoop : false};
+    a.meter = a.ctx.createAnalyser();
+    a.meter.fftSize = 2048;
+    a.meter.connect(a.ctx.destination);
+    a.musicGain = a.ctx.createGain();
+    a.musicGain.connect(a.meter);
+    a.effectsGain = a.ctx.createGain();
+    a.effectsGain.connect(a.meter);
+    a.resetTime = 0;
+    a.peak = 0;
+    var resume = function() {
+        if (a.ctx.state != 'running') {
+            a.ctx.resume();
+        }
+    };
+    [ 'touchstart', 'touchend', 'mousedown', 'keydown', 'pointerup' ].forEach(
+        function(name) { document.addEventListener(name, resume, true); });
+    // The decoded sound of a file of the page's file system, decoded once.
+    a.load = function(path) {
+        if (!a.buffers[path]) {
+            var bytes;
+            try {
+                bytes = FS.readFile(path);
+            } catch (e) {
+                console.error('audio: cannot read ' + path);
+                return null;
+            }
+            var copy = bytes.buffer.slice(bytes.byteOffset, bytes.byteOffset + bytes.byteLength);
+            a.buffers[path] = a.ctx.decodeAudioData(copy).catch(function() {
+                console.error('audio: cannot decode ' + path);
+                return null;
+            });
+        }
+        return a.buffers[path];
+    };
+    Module.blAudio = a;
+    return 1;
+});
+
+EM_JS(void, bl_audio_close, (), {
+    var a = Module.blAudio;
+    if (a) {
+        a.ctx.close();
+        Module.blAudio = null;
+    }
+});
+
+EM_JS(void, bl_audio_play_music, (const char* file, int loop), {
+    var a = Module.blAudio;
+    var path = UTF8ToString(file);
+    if (a.music) {
+        a.music.stop();
+    }
+    a.musicPath = path;
+    a.musicLoop = !!loop;
+    var music = a.music = {playing : true, source : null, stop : function(){this.playing = false;
+    if (this.source) {
+        this.source.stop();
+    }
+    }
+};
+var decoded = a.load(path);
+if (!decoded) {
+    music.playing = false;
+    return;
+}
+decoded.then(function(buffer) {
+    if (!buffer || !music.playing) {
+        music.playing = false;
+        return;
+    }
+    var source = a.ctx.createBufferSource();
+    source.buffer = buffer;
+    source.loop = !!loop;
+    source.connect(a.musicGain);
+    source.onended = function() {
+        music.playing = false;
+    };
+    music.source = source;
+    source.start();
+});
+});
+
+EM_JS(void, bl_audio_stop_music, (), {
+    var a = Module.blAudio;
+    if (a.music) {
+        a.music.stop();
+    }
+    a.music = null;
+    a.musicPath = "";
+});
+
+EM_JS(int, bl_audio_music_is, (const char* file, int loop), {
+    var a = Module.blAudio;
+    return a.music && a.music.playing && a.musicPath == UTF8ToString(file) && a.musicLoop == !!loop ? 1 : 0;
+});
+
+EM_JS(int, bl_audio_music_playing, (), {
+    var a = Module.blAudio;
+    return a.music && a.music.playing ? 1 : 0;
+});
+
+EM_JS(void, bl_audio_volumes, (double music, double effects), {
+    var a = Module.blAudio;
+    a.musicGain.gain.value = music;
+    a.effectsGain.gain.value = effects;
+});
+
+EM_JS(int, bl_audio_preload, (const char* file), { return Module.blAudio.load(UTF8ToString(file)) ? 1 : 0; });
+
+EM_JS(int, bl_audio_play_effect, (int id, const char* file, int loop, double pitch, double pan, double gain),
+      {
+          var a = Module.blAudio;
+          var decoded = a.load(UTF8ToString(file));
+          if (!decoded) {
+              return 0;
+          }
+          var voice = a.voices[id] = {playing : true, source : null};
+          decoded.then(function(buffer) {
+              if (!buffer || !voice.playing) {
+                  delete a.voices[id];
+                  return;
+              }
+              var source = a.ctx.createBufferSource();
+              source.buffer = buffer;
+              source.loop = !!loop;
+              source.playbackRate.value = pitch;
+              var level = a.ctx.createGain();
+              level.gain.value = gain;
+              var node = source.connect(level);
+              if (a.ctx.createStereoPanner) {
+                  var panner = a.ctx.createStereoPanner();
+                  panner.pan.value = pan;
+                  node = level.connect(panner);
+              } else {
+                  node = level;
+              }
+              node.connect(a.effectsGain);
+              source.onended = function() {
+                  delete a.voices[id];
+              };
+              voice.source = source;
+              source.start();
+          });
+          return 1;
+      });
+
+EM_JS(void, bl_audio_stop_effect, (int id), {
+    var a = Module.blAudio;
+    var voice = a.voices[id];
+    if (voice) {
+        voice.playing = false;
+        if (voice.source) {
+            voice.source.stop();
+        }
+        delete a.voices[id];
+    }
+});
+
+EM_JS(void, bl_audio_stop_effects, (), {
+    var a = Module.blAudio;
+    Object.keys(a.voices).forEach(function(id) {
+        var voice = a.voices[id];
+        voice.playing = false;
+        if (voice.source) {
+            voice.source.stop();
+        }
+    });
+    a.voices = {};
+});
+
+EM_JS(int, bl_audio_effect_playing, (int id), { return Module.blAudio.voices[id] ? 1 : 0; });
+
+// Seconds the running context has put out since the last reset.
+EM_JS(double, bl_audio_seconds, (), {
+    var a = Module.blAudio;
+    return a.ctx.state == 'running' ? Math.max(0, a.ctx.currentTime - a.resetTime) : 0;
+});
+
+EM_JS(int, bl_audio_sample_rate, (), { return Module.blAudio.ctx.sampleRate; });
+
+// The largest sample going out right now, 0 to 32767.
+EM_JS(int, bl_audio_peak, (), {
+    var a = Module.blAudio;
+    var samples = new Float32Array(a.meter.fftSize);
+    a.meter.getFloatTimeDomainData(samples);
+    var peak = 0;
+    for (var i = 0; i < samples.length; i++) {
+        peak = Math.max(peak, Math.abs(samples[i]));
+    }
+    a.peak = Math.max(a.peak, Math.min(32767, Math.round(peak * 32767)));
+    return a.peak;
+});
+
+EM_JS(void, bl_audio_reset_meter, (), {
+    var a = Module.blAudio;
+    a.resetTime = a.ctx.currentTime;
+    a.peak = 0;
+});
+
+// Where a sound file named by the game lies in the page's files, through the search paths.
+std::string resolveAudioPath(const std::string& file) {
+    std::string found = FileUtils::instance().fullPathForFilename(file);
+    return found.empty() ? file : found;
+}
+
+float clampUnit(float value) {
+    return std::isnan(value) ? 0.0f : std::clamp(value, 0.0f, 1.0f);
+}
+
+} // namespace
+
+// The page's audio graph is open.
+struct AudioEngine::Device {
+    ~Device() { bl_audio_close(); }
+};
+
+AudioEngine& AudioEngine::instance() {
+    static AudioEngine engine;
+    return engine;
+}
+
+AudioEngine::AudioEngine() = default;
+AudioEngine::~AudioEngine() = default;
+
+// The browser mixes; headless or not, the page's audio context plays (silently until a touch).
+bool AudioEngine::init(bool) {
+    if (device_) {
+        return true;
+    }
+    if (!bl_audio_open()) {
+        logf(LogLevel::Error, "audio: this browser has no Web Audio");
+        return false;
+    }
+    device_ = std::make_unique<Device>();
+    bl_audio_volumes(record_.musicVolume, record_.effectsVolume);
+    logf(LogLevel::Info, "audio: device open: driver 'webaudio', %d Hz, 2 channels", bl_audio_sample_rate());
+    return true;
+}
+
+void AudioEngine::shutdown() {
+    device_.reset();
+}
+
+bool AudioEngine::isReady() const {
+    return device_ != nullptr;
+}
+
+void AudioEngine::playBackgroundMusic(const std::string& file, bool loop) {
+    record_.music = file;
+    record_.musicLoop = loop;
+    if (!device_) {
+        return;
+    }
+    std::string path = resolveAudioPath(file);
+    if (!bl_audio_music_is(path.c_str(), loop)) {
+        bl_audio_play_music(path.c_str(), loop);
+    }
+}
+
+void AudioEngine::stopBackgroundMusic() {
+    record_.music.clear();
+    record_.musicLoop = false;
+    if (device_) {
+        bl_audio_stop_music();
+    }
+}
+
+void AudioEngine::setBackgroundMusicVolume(float volume) {
+    record_.musicVolume = clampUnit(volume);
+    if (device_) {
+        bl_audio_volumes(record_.musicVolume, record_.effectsVolume);
+    }
+}
+
+float AudioEngine::backgroundMusicVolume() const {
+    return record_.musicVolume;
+}
+
+bool AudioEngine::isBackgroundMusicPlaying() const {
+    return device_ && bl_audio_music_playing();
+}
+
+void AudioEngine::preloadBackgroundMusic(const std::string& file) {
+    if (device_) {
+        bl_audio_preload(resolveAudioPath(file).c_str());
+    }
+}
+
+int AudioEngine::playEffect(const std::string& file, bool loop, float pitch, float pan, float gain) {
+    EffectCall call{file, loop, pitch, pan, gain, -1};
+    if (device_) {
+        float played = std::isnan(pitch) ? 1.0f : std::clamp(pitch, kMinPitch, kMaxPitch);
+        float side = std::isnan(pan) ? 0.0f : std::clamp(pan, -1.0f, 1.0f);
+        int id = nextEffectId_;
+        if (bl_audio_play_effect(id, resolveAudioPath(file).c_str(), loop, played, side, clampUnit(gain))) {
+            call.id = id;
+            ++nextEffectId_;
+        }
+    }
+    record_.effects.push_back(call);
+    return call.id;
+}
+
+void AudioEngine::stopEffect(int id) {
+    if (device_ && id > 0) {
+        bl_audio_stop_effect(id);
+    }
+}
+
+void AudioEngine::stopAllEffects() {
+    if (device_) {
+        bl_audio_stop_effects();
+    }
+}
+
+bool AudioEngine::isEffectPlaying(int id) const {
+    return device_ && id > 0 && bl_audio_effect_playing(id);
+}
+
+void AudioEngine::setEffectsVolume(float volume) {
+    record_.effectsVolume = clampUnit(volume);
+    if (device_) {
+        bl_audio_volumes(record_.musicVolume, record_.effectsVolume);
+    }
+}
+
+float AudioEngine::effectsVolume() const {
+    return record_.effectsVolume;
+}
+
+void AudioEngine::preloadEffect(const std::string& file) {
+    if (device_) {
+        bl_audio_preload(resolveAudioPath(file).c_str());
+    }
+}
+
+const AudioRecord& AudioEngine::record() const {
+    return record_;
+}
+
+void AudioEngine::clearRecord() {
+    record_.effects.clear();
+}
+
+AudioMeter AudioEngine::meter() const {
+    if (!device_) {
+        return {};
+    }
+    const int peak = bl_audio_peak();
+    return {static_cast<uint64_t>(bl_audio_seconds() * bl_audio_sample_rate()), peak, peak};
+}
+
+void AudioEngine::resetMeter() {
+    if (device_) {
+        bl_audio_reset_meter();
+    }
+}
+
+} // namespace bl

@@ -1,0 +1,11 @@
+#include "base/BackgroundJobs.h"
+
+namespace bl {
+
+void startBackgroundJob(std::function<void()> job) {
+    job();
+}
+
+void waitForBackgroundJobs() {}
+
+} // namespace bl

@@ -1,0 +1,393 @@
+#include "render/GLSurface.h"
+
+#include "base/Log.h"
+#include "render/DriverLibraries.h"
+#include "render/GLInternal.h"
+#include "render/Letterbox.h"
+
+#include <EGL/egl.h>
+#include <EGL/eglext.h>
+#include <SDL2/SDL.h>
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+namespace bl {
+
+namespace {
+
+// A framebuffer that draws into a colour texture, with the depth and stencil the context attributes ask for.
+struct OffscreenTarget {
+    GLuint fbo = 0, color = 0, depthStencil = 0;
+
+    bool create(int width, int height, const GLContextAttrs& attrs, GLint filter) {
+        glGenFramebuffers(1, &fbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+        glGenTextures(1, &color);
+        glBindTexture(GL_TEXTURE_2D, color);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color, 0);
+        if (attrs.depth > 0 || attrs.stencil > 0) {
+            const char* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+            bool packed = extensions && std::strstr(extensions, "GL_OES_packed_depth_stencil");
+            glGenRenderbuffers(1, &depthStencil);
+            glBindRenderbuffer(GL_RENDERBUFFER, depthStencil);
+            glRenderbufferStorage(GL_RENDERBUFFER, packed ? GL_DEPTH24_STENCIL8_OES : GL_DEPTH_COMPONENT16,
+                                  width, height);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depthStencil);
+            if (packed) {
+                glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
+                                          depthStencil);
+            }
+        }
+        GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+        if (status != GL_FRAMEBUFFER_COMPLETE) {
+            logf(LogLevel::Error, "offscreen framebuffer incomplete: 0x%04x", status);
+            return false;
+        }
+        return true;
+    }
+    void destroy() {
+        if (fbo) {
+            glDeleteFramebuffers(1, &fbo);
+            glDeleteTextures(1, &color);
+            glDeleteRenderbuffers(1, &depthStencil);
+            fbo = color = depthStencil = 0;
+        }
+    }
+};
+
+// Copies a texture onto the window's framebuffer, stretched over the viewport.
+struct TextureCopier {
+    GLuint program = 0, corners = 0;
+    GLint textureLocation = -1;
+
+    bool create() {
+        static const char* vertex = R"(attribute vec2 a_position;
+varying mediump vec2 v_texCoord;
+void main() {
+    gl_Position = vec4(a_position, 0.0, 1.0);
+    v_texCoord = a_position * 0.5 + 0.5;
+})";
+        static const char* fragment = R"(precision mediump float;
+varying mediump vec2 v_texCoord;
+uniform sampler2D u_texture;
+void main() {
+    gl_FragColor = texture2D(u_texture, v_texCoord);
+})";
+        const GLuint shaders[2] = {compileShader(GL_VERTEX_SHADER, vertex),
+                                   compileShader(GL_FRAGMENT_SHADER, fragment)};
+        program = glCreateProgram();
+        for (GLuint shader : shaders) {
+            glAttachShader(program, shader);
+            glDeleteShader(shader);
+        }
+        glBindAttribLocation(program, 0, "a_position");
+        glLinkProgram(program);
+        GLint linked = GL_FALSE;
+        glGetProgramiv(program, GL_LINK_STATUS, &linked);
+        if (!linked) {
+            logf(LogLevel::Error, "the window's copy program does not link");
+            return false;
+        }
+        textureLocation = glGetUniformLocation(program, "u_texture");
+        const float strip[8] = {-1, -1, 1, -1, -1, 1, 1, 1};
+        glGenBuffers(1, &corners);
+        glBindBuffer(GL_ARRAY_BUFFER, corners);
+        glBufferData(GL_ARRAY_BUFFER, sizeof strip, strip, GL_STATIC_DRAW);
+        glBindBuffer(GL_ARRAY_BUFFER, 0);
+        return true;
+    }
+    static GLuint compileShader(GLenum kind, const char* source) {
+        GLuint shader = glCreateShader(kind);
+        glShaderSource(shader, 1, &source, nullptr);
+        glCompileShader(shader);
+        return shader;
+    }
+    void draw(GLuint texture, const Rect& viewport) const {
+        glViewport(static_cast<GLint>(viewport.minX()), static_cast<GLint>(viewport.minY()),
+                   static_cast<GLsizei>(viewport.size.width), static_cast<GLsizei>(viewport.size.height));
+        glUseProgram(program);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glUniform1i(textureLocation, 0);
+        glBindBuffer(GL_ARRAY_BUFFER, corners);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+        glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+        glDisableVertexAttribArray(0);
+        glBindBuffer(GL_ARRAY_BUFFER, 0);
+    }
+    void destroy() {
+        if (program) {
+            glDeleteProgram(program);
+            glDeleteBuffers(1, &corners);
+            program = corners = 0;
+        }
+    }
+};
+
+// An SDL window with its GLES2 context. The game draws into an offscreen target of its own size, which
+// each swap shows letterboxed in the window, whatever size the player gives the window.
+struct WindowSurface : GLView::Surface {
+    SDL_Window* window = nullptr;
+    SDL_GLContext context = nullptr;
+    Size content;
+    OffscreenTarget stage;
+    TextureCopier copier;
+
+    ~WindowSurface() override {
+        if (context) {
+            SDL_GL_MakeCurrent(window, context);
+            stage.destroy();
+            copier.destroy();
+            SDL_GL_DeleteContext(context);
+        }
+        if (window) {
+            SDL_DestroyWindow(window);
+        }
+        // SDL's video stays up: quitting it unloads the GL driver, whose own allocations would
+        // then show as leaks of an unknown library at exit.
+    }
+    void makeCurrent() override { SDL_GL_MakeCurrent(window, context); }
+    void swapBuffers() override {
+        int w = 0, h = 0;
+        SDL_GL_GetDrawableSize(window, &w, &h);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glDisable(GL_SCISSOR_TEST);
+        glDisable(GL_BLEND);
+        glViewport(0, 0, w, h);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        copier.draw(stage.color, letterboxViewport(content, {float(w), float(h)}));
+        SDL_GL_SwapWindow(window);
+    }
+    Size size() const override { return content; }
+    unsigned framebuffer() const override { return stage.fbo; }
+    bool headless() const override { return false; }
+    uint32_t windowId() const override { return SDL_GetWindowID(window); }
+    void setVSync(bool on) override { SDL_GL_SetSwapInterval(on ? 1 : 0); }
+    Size windowPoints() const override {
+        int w = 0, h = 0;
+        SDL_GetWindowSize(window, &w, &h);
+        return {static_cast<float>(w), static_cast<float>(h)};
+    }
+    void toggleFullScreen() override {
+        const bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+        if (SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+            logf(LogLevel::Warning, "cannot switch full screen: %s", SDL_GetError());
+        }
+    }
+};
+
+// Room the window manager's frame takes around a window's drawing area.
+struct Borders {
+    int top = 0, left = 0, bottom = 0, right = 0;
+};
+
+// A title bar's height, assumed until the window manager tells the real frame.
+constexpr int kAssumedTitleBar = 40;
+
+// The window size that shows all of `content` (never larger) inside the usable screen area with its frame,
+// and the window's place, centred in that area.
+SDL_Rect placeOnScreen(Size content, const SDL_Rect& usable, const Borders& frame) {
+    const Size room(float(usable.w - frame.left - frame.right), float(usable.h - frame.top - frame.bottom));
+    const float scale = std::min(1.0f, fitScale(content, room));
+    const int w = std::max(1, int(std::floor(content.width * scale)));
+    const int h = std::max(1, int(std::floor(content.height * scale)));
+    const int x = usable.x + frame.left + std::max(0, (int(room.width) - w) / 2);
+    const int y = usable.y + frame.top + std::max(0, (int(room.height) - h) / 2);
+    return {x, y, w, h};
+}
+
+// Fits the window into the usable screen area: first with an assumed title bar, then, once the window is
+// shown, with the frame the window manager reports.
+void fitToScreen(SDL_Window* window, Size content) {
+    SDL_Rect usable{};
+    if (SDL_GetDisplayUsableBounds(std::max(0, SDL_GetWindowDisplayIndex(window)), &usable) != 0 ||
+        usable.w <= 0 || usable.h <= 0) {
+        SDL_ShowWindow(window);
+        return;
+    }
+    SDL_Rect place = placeOnScreen(content, usable, {kAssumedTitleBar, 0, 0, 0});
+    SDL_SetWindowSize(window, place.w, place.h);
+    SDL_SetWindowPosition(window, place.x, place.y);
+    SDL_ShowWindow(window);
+    Borders frame;
+    if (SDL_GetWindowBordersSize(window, &frame.top, &frame.left, &frame.bottom, &frame.right) == 0 &&
+        frame.top + frame.left + frame.bottom + frame.right > 0) {
+        place = placeOnScreen(content, usable, frame);
+        SDL_SetWindowSize(window, place.w, place.h);
+        SDL_SetWindowPosition(window, place.x, place.y);
+    }
+}
+
+// Headless views share the one EGL display of the process.
+int& headlessDisplayUsers() {
+    static int users = 0;
+    return users;
+}
+
+// The last headless view closes the display, which ends the driver's threads: they must not
+// outlive the game into the exit.
+void releaseHeadlessDisplay(EGLDisplay display) {
+    if (--headlessDisplayUsers() > 0) {
+        return;
+    }
+    gl::keepLoadedLibrariesMapped();
+    eglTerminate(display);
+    eglReleaseThread();
+}
+
+// A headless EGL context: a pbuffer when the driver offers one, else an offscreen framebuffer.
+struct HeadlessSurface : GLView::Surface {
+    EGLDisplay display = EGL_NO_DISPLAY;
+    EGLContext context = EGL_NO_CONTEXT;
+    EGLSurface pbuffer = EGL_NO_SURFACE;
+    int width = 0, height = 0;
+    OffscreenTarget target; // only when there is no pbuffer
+
+    ~HeadlessSurface() override {
+        target.destroy();
+        if (display != EGL_NO_DISPLAY) {
+            eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+            if (pbuffer != EGL_NO_SURFACE) {
+                eglDestroySurface(display, pbuffer);
+            }
+            if (context != EGL_NO_CONTEXT) {
+                eglDestroyContext(display, context);
+            }
+            releaseHeadlessDisplay(display);
+        }
+    }
+    void makeCurrent() override { eglMakeCurrent(display, pbuffer, pbuffer, context); }
+    void swapBuffers() override {
+        // Nothing is shown; make sure the frame is complete.
+        glFlush();
+    }
+    Size size() const override { return {static_cast<float>(width), static_cast<float>(height)}; }
+    unsigned framebuffer() const override { return target.fbo; }
+    bool headless() const override { return true; }
+};
+
+EGLDisplay openHeadlessDisplay() {
+    auto getPlatformDisplay =
+        reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
+    EGLDisplay display = EGL_NO_DISPLAY;
+    if (getPlatformDisplay) {
+        display = getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
+    }
+    if (display == EGL_NO_DISPLAY) {
+        display = eglGetDisplay(EGL_DEFAULT_DISPLAY);
+    }
+    return display;
+}
+
+bool chooseConfig(EGLDisplay display, const GLContextAttrs& attrs, EGLint surfaceType, EGLConfig* config) {
+    const EGLint wanted[] = {EGL_RED_SIZE,        attrs.red,          EGL_GREEN_SIZE,   attrs.green,
+                             EGL_BLUE_SIZE,       attrs.blue,         EGL_ALPHA_SIZE,   attrs.alpha,
+                             EGL_DEPTH_SIZE,      attrs.depth,        EGL_STENCIL_SIZE, attrs.stencil,
+                             EGL_SAMPLES,         attrs.samples,      EGL_SURFACE_TYPE, surfaceType,
+                             EGL_RENDERABLE_TYPE, EGL_OPENGL_ES2_BIT, EGL_NONE};
+    EGLint count = 0;
+    return eglChooseConfig(display, wanted, config, 1, &count) && count > 0;
+}
+
+} // namespace
+
+std::unique_ptr<GLView::Surface> openWindowSurface(const std::string& title, Size size,
+                                                   const GLContextAttrs& attrs) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        logf(LogLevel::Error, "cannot open a window: %s", SDL_GetError());
+        return nullptr;
+    }
+    auto surface = std::make_unique<WindowSurface>();
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, attrs.red);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, attrs.green);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, attrs.blue);
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, attrs.alpha);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, attrs.depth);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, attrs.stencil);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, attrs.samples > 0 ? 1 : 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, attrs.samples);
+    surface->content = size;
+    surface->window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                       static_cast<int>(size.width), static_cast<int>(size.height),
+                                       SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN |
+                                           SDL_WINDOW_RESIZABLE);
+    if (!surface->window) {
+        logf(LogLevel::Error, "cannot open a window: %s", SDL_GetError());
+        return nullptr;
+    }
+    surface->context = SDL_GL_CreateContext(surface->window);
+    if (!surface->context) {
+        logf(LogLevel::Error, "cannot create an OpenGL ES 2 context: %s", SDL_GetError());
+        return nullptr;
+    }
+    SDL_GL_MakeCurrent(surface->window, surface->context);
+    if (!surface->stage.create(int(size.width), int(size.height), attrs, GL_LINEAR) ||
+        !surface->copier.create()) {
+        return nullptr;
+    }
+    SDL_SetWindowMinimumSize(surface->window, 96, 96);
+    fitToScreen(surface->window, size);
+    surface->setVSync(true);
+    int x = 0, y = 0, w = 0, h = 0;
+    SDL_GetWindowPosition(surface->window, &x, &y);
+    SDL_GetWindowSize(surface->window, &w, &h);
+    logf(LogLevel::Info, "window %dx%d at %d,%d shows the game's %gx%g", w, h, x, y, size.width, size.height);
+    return surface;
+}
+
+std::unique_ptr<GLView::Surface> openHeadlessSurface(Size size, const GLContextAttrs& attrs) {
+    auto surface = std::make_unique<HeadlessSurface>();
+    surface->width = static_cast<int>(size.width);
+    surface->height = static_cast<int>(size.height);
+    surface->display = openHeadlessDisplay();
+    EGLint major = 0, minor = 0;
+    if (surface->display == EGL_NO_DISPLAY || !eglInitialize(surface->display, &major, &minor)) {
+        logf(LogLevel::Error, "cannot open a headless EGL display (error 0x%04x)", eglGetError());
+        surface->display = EGL_NO_DISPLAY;
+        return nullptr;
+    }
+    ++headlessDisplayUsers();
+    eglBindAPI(EGL_OPENGL_ES_API);
+    EGLConfig config = nullptr;
+    bool pbufferConfig = chooseConfig(surface->display, attrs, EGL_PBUFFER_BIT, &config);
+    if (!pbufferConfig && !chooseConfig(surface->display, attrs, 0, &config)) {
+        logf(LogLevel::Error, "no EGL configuration for OpenGL ES 2 (error 0x%04x)", eglGetError());
+        return nullptr;
+    }
+    const EGLint contextAttrs[] = {EGL_CONTEXT_CLIENT_VERSION, 2, EGL_NONE};
+    surface->context = eglCreateContext(surface->display, config, EGL_NO_CONTEXT, contextAttrs);
+    if (surface->context == EGL_NO_CONTEXT) {
+        logf(LogLevel::Error, "cannot create a headless OpenGL ES 2 context (error 0x%04x)", eglGetError());
+        return nullptr;
+    }
+    // BRISOLANE_HEADLESS_FBO=1 skips the pbuffer, for drivers whose pbuffers misbehave.
+    const char* forceFbo = std::getenv("BRISOLANE_HEADLESS_FBO");
+    if (pbufferConfig && !(forceFbo && std::strcmp(forceFbo, "1") == 0)) {
+        const EGLint pbufferAttrs[] = {EGL_WIDTH, surface->width, EGL_HEIGHT, surface->height, EGL_NONE};
+        surface->pbuffer = eglCreatePbufferSurface(surface->display, config, pbufferAttrs);
+    }
+    if (!eglMakeCurrent(surface->display, surface->pbuffer, surface->pbuffer, surface->context)) {
+        logf(LogLevel::Error, "cannot make the headless context current (error 0x%04x)", eglGetError());
+        return nullptr;
+    }
+    if (surface->pbuffer == EGL_NO_SURFACE &&
+        !surface->target.create(surface->width, surface->height, attrs, GL_NEAREST)) {
+        return nullptr;
+    }
+    return surface;
+}
+
+} // namespace bl

@@ -1,0 +1,33 @@
+#pragma once
+// Private to the engine's render sources: what a GLView draws on. The desktop
+// build makes SDL windows and headless EGL contexts; the browser build draws
+// on the page's canvas through WebGL.
+
+#include "render/GLView.h"
+
+#include <memory>
+#include <string>
+
+namespace bl {
+
+struct GLView::Surface {
+    virtual ~Surface() = default;
+    virtual void makeCurrent() = 0;
+    virtual void swapBuffers() = 0;
+    virtual Size size() const = 0;
+    virtual unsigned framebuffer() const { return 0; }
+    virtual bool headless() const = 0;
+    virtual uint32_t windowId() const { return 0; }
+    virtual void setVSync(bool) {}
+    virtual Size windowPoints() const { return size(); }
+    virtual void toggleFullScreen() {}
+};
+
+/// A window in which the game draws at the given size, letterboxed, its context made current; null (with
+/// a log line) on failure.
+std::unique_ptr<GLView::Surface> openWindowSurface(const std::string& title, Size size,
+                                                   const GLContextAttrs& attrs);
+/// A context with no window, of exactly the given size, made current; null (with a log line) on failure.
+std::unique_ptr<GLView::Surface> openHeadlessSurface(Size size, const GLContextAttrs& attrs);
+
+} // namespace bl

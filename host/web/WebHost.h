@@ -1,0 +1,40 @@
+#pragma once
+// The web page around the game: the session on the page's canvas, one frame
+// a browser frame, touches (the first finger is the game's finger) and the
+// mouse as the finger, the back gesture and Escape as the back key, a hidden
+// page as going to the background, and the calls the page's script makes.
+
+#include "GameSession.h"
+#include "WebServices.h"
+
+#include <functional>
+#include <string>
+
+namespace host {
+
+class WebHost {
+  public:
+    /// The page's files: the art under /data/cache/Resources, the splash under /pack.
+    WebHost();
+
+    /// Starts the game that entry creates and hands the frames to the browser; false when it cannot start.
+    bool run(const std::function<void()>& entry);
+
+    /// The state dump of the running game.
+    std::string dump() const;
+    /// The back key, pressed and released.
+    void back();
+    /// The player rated the game in the page's dialog.
+    void rated(int stars) { services_.rated(stars); }
+
+    /// A touch or the mouse at a point of the page (CSS pixels from the viewport's top left).
+    void finger(TouchPhase phase, double clientX, double clientY);
+    /// The page was hidden or shown again.
+    void visibility(bool hidden);
+
+  private:
+    GameSession session_;
+    WebServices services_;
+};
+
+} // namespace host

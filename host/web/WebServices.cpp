@@ -1,0 +1,112 @@
+#include "WebServices.h"
+
+#include "base/Log.h"
+#include "platform/NativeInterface.h"
+
+#include <emscripten.h>
+
+namespace host {
+
+namespace {
+
+// The page's side of the services (page.js): each returns at once, dialogs stay open on the page.
+EM_JS(int, web_offer_picture, (const char* path, const char* name, int gated), {
+    return Module.page ? Module.page.offerPicture(UTF8ToString(path), UTF8ToString(name), !!gated) : 0;
+});
+EM_JS(void, web_more_games, (), {
+    if (Module.page) {
+        Module.page.moreGames();
+    }
+});
+EM_JS(void, web_rating_prompt, (), {
+    if (Module.page) {
+        Module.page.ratingPrompt();
+    }
+});
+
+} // namespace
+
+WebServices::WebServices(DataFolders folders)
+    : folders_(std::move(folders)), gallery_(folders_.gallery), analytics_(folders_.analytics) {}
+
+std::string WebServices::cachePath() {
+    return folders_.cache.string();
+}
+
+void WebServices::unzipResources(const std::string&) {
+    // The page's data put the art in place before the game started.
+    const std::filesystem::path resources = folders_.cache / "Resources";
+    std::error_code error;
+    const bool ok =
+        std::filesystem::is_directory(resources, error) && !std::filesystem::is_empty(resources, error);
+    if (ok) {
+        bl::logf(bl::LogLevel::Info, "resources: in place in %s", resources.c_str());
+    } else {
+        bl::logf(bl::LogLevel::Error, "resources: the page's data has no art in %s", resources.c_str());
+    }
+    NativeInterface::nativeUnzipCallBack(ok);
+}
+
+void WebServices::hideMoreButton() {
+    // The page draws no more-games button of its own: there is nothing to hide.
+    bl::logf(bl::LogLevel::Info, "more games: button hidden");
+}
+
+void WebServices::showMoreButton(int32_t) {
+    web_more_games();
+}
+
+void WebServices::saveImageToLibrary() {
+    const GalleryResult result = gallery_.add(snapshot());
+    bool ok = result.ok;
+    if (ok) {
+        ok = web_offer_picture(result.file.c_str(), result.file.filename().c_str(), false) != 0;
+        bl::logf(ok ? bl::LogLevel::Info : bl::LogLevel::Error, "gallery: picture %s %s", result.file.c_str(),
+                 ok ? "handed to the page" : "not taken by the page");
+    } else {
+        bl::logf(bl::LogLevel::Error, "gallery: %s", result.message.c_str());
+    }
+    NativeInterface::nativeImageDownloaded(ok);
+}
+
+void WebServices::openShareActivityWithScore(int64_t) {
+    const std::filesystem::path picture = snapshot();
+    bl::logf(bl::LogLevel::Info, "share: the picture is at %s", picture.c_str());
+    if (!web_offer_picture(picture.c_str(), "Brisolane.jpg", true)) {
+        bl::logf(bl::LogLevel::Warning, "share: the page cannot share");
+    }
+}
+
+void WebServices::initAnalytics() {
+    record("init");
+}
+
+void WebServices::setUserProperty(const std::string& name, const std::string& value) {
+    record("user_property", {{"name", name}, {"value", value}});
+}
+
+void WebServices::setCurrentScreen(const std::string& name, const std::string& screenClass) {
+    record("screen", {{"name", name}, {"class", screenClass}});
+}
+
+void WebServices::initRatingPrompt() {
+    bl::logf(bl::LogLevel::Info, "rating prompt: ready");
+}
+
+void WebServices::showRatingPrompt(bool) {
+    web_rating_prompt();
+}
+
+void WebServices::rated(int stars) {
+    if (stars >= 1 && stars <= 5) {
+        record("rating", {{"stars", std::to_string(stars)}});
+    }
+}
+
+void WebServices::record(const std::string& event, const AnalyticsLog::Fields& fields) {
+    if (!analytics_.append(event, fields)) {
+        bl::logf(bl::LogLevel::Warning, "analytics: cannot write %s", analytics_.file().c_str());
+    }
+}
+
+} // namespace host

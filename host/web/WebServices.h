@@ -1,0 +1,48 @@
+#pragma once
+// The web page's services. The art comes packed into the page's data, already in place under the
+// cache folder, so extraction only checks it is there. A save puts the picture into the page's
+// gallery folder under its next number and hands it to the page (the share sheet with the file where
+// the browser has one, else a download); share does the same behind the parental gate. More games and
+// the rating prompt are page dialogs; analytics go to a log in the page's own files.
+
+#include "AnalyticsLog.h"
+#include "DataFolders.h"
+#include "Gallery.h"
+#include "platform/HostServices.h"
+
+#include <filesystem>
+
+namespace host {
+
+class WebServices : public HostServices {
+  public:
+    /// Name of the snapshot the game writes into its writable folder.
+    static constexpr const char* kSnapshotName = "my_image.jpg";
+
+    explicit WebServices(DataFolders folders);
+
+    std::string cachePath() override;
+    void unzipResources(const std::string& password) override;
+    void hideMoreButton() override;
+    void showMoreButton(int32_t which) override;
+    void saveImageToLibrary() override;
+    void openShareActivityWithScore(int64_t score) override;
+    void initAnalytics() override;
+    void setUserProperty(const std::string& name, const std::string& value) override;
+    void setCurrentScreen(const std::string& name, const std::string& screenClass) override;
+    void initRatingPrompt() override;
+    void showRatingPrompt(bool forced) override;
+
+    /// The player gave the game that many stars in the page's rating dialog.
+    void rated(int stars);
+
+  private:
+    std::filesystem::path snapshot() const { return folders_.writable / kSnapshotName; }
+    void record(const std::string& event, const AnalyticsLog::Fields& fields = {});
+
+    DataFolders folders_;
+    Gallery gallery_;
+    AnalyticsLog analytics_;
+};
+
+} // namespace host

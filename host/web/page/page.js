@@ -1,0 +1,219 @@
+// The page around the game: the canvas laid out at the game's aspect, the page's dialogs (messages,
+// the grown-ups' question, rating, more games), pictures handed to the share sheet or downloaded, the
+// back gesture, offline play, and window.brisolane for tests and the curious.
+'use strict';
+
+(function() {
+  var ASPECT = 768 / 1024;
+  var MAX_HEIGHT = 2048; // pixels of the drawing buffer at most, whatever the screen
+  var canvas = document.getElementById('canvas');
+
+  // The drawing buffer: as sharp as the screen in portrait, which is how the game is held; the
+  // canvas box follows the viewport, letterboxed, on every resize and rotation.
+  function bufferSize() {
+    var ratio = window.devicePixelRatio || 1;
+    var long = Math.max(innerWidth, innerHeight), short = Math.min(innerWidth, innerHeight);
+    var width = Math.min(short, long * ASPECT) * ratio;
+    var k = Math.max(1, Math.min(Math.round(width / 3), MAX_HEIGHT / 4));
+    return {width: 3 * k, height: 4 * k};
+  }
+  function layout() {
+    var width = Math.min(innerWidth, innerHeight * ASPECT);
+    canvas.style.width = width + 'px';
+    canvas.style.height = width / ASPECT + 'px';
+  }
+  var size = bufferSize();
+  canvas.width = size.width;
+  canvas.height = size.height;
+  layout();
+  window.addEventListener('resize', layout);
+  window.addEventListener('orientationchange', layout);
+
+  // One dialog at a time, above the canvas; each resolves with the index of the button pressed.
+  var layer = document.getElementById('dialogs');
+  var queue = Promise.resolve();
+  function dialog(title, text, buttons) {
+    var shown = queue.then(function() {
+      return new Promise(function(resolve) {
+        var card = document.createElement('div');
+        card.className = 'card';
+        card.setAttribute('role', 'dialog');
+        if (title) {
+          var heading = document.createElement('h2');
+          heading.textContent = title;
+          card.appendChild(heading);
+        }
+        text.split('\n').forEach(function(line) {
+          if (line) {
+            var p = document.createElement('p');
+            p.textContent = line;
+            card.appendChild(p);
+          }
+        });
+        var row = document.createElement('div');
+        row.className = 'buttons';
+        buttons.forEach(function(label, index) {
+          var button = document.createElement('button');
+          button.textContent = label;
+          button.addEventListener('click', function() {
+            layer.removeChild(card);
+            layer.hidden = !layer.firstChild;
+            resolve(index);
+          });
+          row.appendChild(button);
+        });
+        card.appendChild(row);
+        layer.appendChild(card);
+        layer.hidden = false;
+      });
+    });
+    queue = shown.catch(function() {});
+    return shown;
+  }
+
+  // A sum a child cannot yet do in their head; resolves true only for the right answer.
+  function grownUpsGate() {
+    var term = function() { return 12 + Math.floor(Math.random() * 18); };
+    var a = term(), b = term(), answer = a + b;
+    var options = [answer, answer + 10, answer - 9].sort(function() { return Math.random() - 0.5; });
+    var buttons = options.map(String).concat(['Cancel']);
+    var question = 'This leads outside the game. Please ask a grown-up.\n\nHow much is ' + a + ' + ' + b + '?';
+    return dialog('For grown-ups', question, buttons).then(function(chosen) {
+      return options[chosen] === answer;
+    });
+  }
+
+  // Hands a picture of the page's files to the share sheet where the browser has one (with files),
+  // else downloads it under its name.
+  var pictureCount = 0;
+  function offerPicture(path, name, gated) {
+    var bytes;
+    try {
+      bytes = Module.FS.readFile(path);
+    } catch (e) {
+      console.error('picture: cannot read ' + path);
+      return 0;
+    }
+    var file = new File([bytes], name, {type: 'image/jpeg'});
+    var go = function() {
+      if (navigator.canShare && navigator.canShare({files: [file]})) {
+        return navigator.share({files: [file], title: 'Brisolane'}).catch(function(error) {
+          if (error && error.name !== 'AbortError') {
+            download(file);
+          }
+        });
+      }
+      download(file);
+    };
+    if (gated) {
+      grownUpsGate().then(function(passed) {
+        if (passed) {
+          go();
+        }
+      });
+    } else {
+      go();
+    }
+    return 1;
+  }
+  function download(file) {
+    var url = URL.createObjectURL(file);
+    var link = document.createElement('a');
+    link.href = url;
+    link.download = file.name;
+    document.body.appendChild(link);
+    link.click();
+    document.body.removeChild(link);
+    pictureCount++;
+    setTimeout(function() { URL.revokeObjectURL(url); }, 60000);
+  }
+
+  function moreGames() {
+    grownUpsGate().then(function(passed) {
+      if (passed) {
+        dialog('More games',
+               'Brisolane is the only game from its makers so far.\nNew games will be listed here when they come out.',
+               ['OK']);
+      }
+    });
+  }
+
+  function ratingPrompt() {
+    grownUpsGate().then(function(passed) {
+      if (!passed) {
+        return;
+      }
+      var stars = ['5 stars', '4 stars', '3 stars', '2 stars', '1 star', 'Not now'];
+      dialog('Rate Brisolane', 'Do you like Brisolane? Tell us with a few stars.', stars).then(function(chosen) {
+        if (chosen < 5) {
+          Module.ccall('brisolane_rated', null, ['number'], [5 - chosen]);
+          dialog('Rate Brisolane', 'Thank you!', ['OK']);
+        }
+      });
+    });
+  }
+
+  // The browser's back gesture: one page of history stands in front of the game and is put back
+  // each time the player goes back, so going back acts as the game's back key and never leaves.
+  function trapBack() {
+    history.pushState({brisolane: true}, '');
+    window.addEventListener('popstate', function() {
+      if (started) {
+        Module.ccall('brisolane_back', null, [], []);
+      }
+      history.pushState({brisolane: true}, '');
+    });
+  }
+
+  var started = false;
+  var status = document.getElementById('status');
+  window.Module = {
+    canvas: canvas,
+    page: {
+      offerPicture: offerPicture,
+      moreGames: moreGames,
+      ratingPrompt: ratingPrompt,
+      started: function() {
+        started = true;
+        status.hidden = true;
+        trapBack();
+      },
+      cannotStart: function() {
+        status.hidden = false;
+        status.textContent = 'The game cannot start in this browser.';
+      },
+    },
+    showMessageBox: function(title, text) { dialog(title, text, ['OK']); },
+    print: function(text) { console.log(text); },
+    printErr: function(text) { console.warn(text); },
+    setStatus: function(text) {
+      if (!started && text) {
+        status.hidden = false;
+        status.textContent = text.replace(/\(.*\)/, '');
+      }
+    },
+  };
+
+  window.brisolane = {
+    // The state dump of the game, as the desktop host writes it (JSON text).
+    dump: function() { return started ? Module.ccall('brisolane_dump', 'string', [], []) : '{}'; },
+    // True once the game draws its frames.
+    started: function() { return started; },
+    // How many pictures the page has downloaded.
+    downloads: function() { return pictureCount; },
+    // The analytics events so far, one JSON object a line; they never leave the page.
+    analytics: function() {
+      try {
+        return Module.FS.readFile('/data/analytics.jsonl', {encoding: 'utf8'});
+      } catch (e) {
+        return '';
+      }
+    },
+  };
+
+  if ('serviceWorker' in navigator && location.protocol !== 'file:') {
+    navigator.serviceWorker.register('sw.js').catch(function(error) {
+      console.warn('offline play unavailable: ' + error);
+    });
+  }
+})();

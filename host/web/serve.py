@@ -1,0 +1,68 @@
+#!/usr/bin/python3
+"""Serves the web build's site on 127.0.0.1 and prints its address.
+
+Text, scripts and the WebAssembly go out gzip-compressed when the browser accepts it (as any static
+host would send them); the art is compressed already. Every answer asks the browser to check back,
+so a new build shows at once; the service worker keeps the files for offline play.
+"""
+import argparse
+import gzip
+import http.server
+import os
+import sys
+import threading
+
+COMPRESSIBLE = ('.html', '.js', '.css', '.wasm', '.json', '.webmanifest')
+TYPES = {'.wasm': 'application/wasm', '.webmanifest': 'application/manifest+json', '.data': 'application/octet-stream'}
+
+
+class SiteHandler(http.server.SimpleHTTPRequestHandler):
+    sent = 0
+    lock = threading.Lock()
+
+    def guess_type(self, path):
+        return TYPES.get(os.path.splitext(path)[1], super().guess_type(path))
+
+    def end_headers(self):
+        self.send_header('Cache-Control', 'no-cache')
+        super().end_headers()
+
+    def do_GET(self):
+        path = self.translate_path(self.path)
+        if os.path.isdir(path):
+            path = os.path.join(path, 'index.html')
+        accepts = 'gzip' in self.headers.get('Accept-Encoding', '')
+        if not (accepts and path.endswith(COMPRESSIBLE) and os.path.isfile(path)):
+            return super().do_GET()
+        with open(path, 'rb') as f:
+            body = gzip.compress(f.read(), 6)
+        self.send_response(200)
+        self.send_header('Content-Type', self.guess_type(path))
+        self.send_header('Content-Encoding', 'gzip')
+        self.send_header('Content-Length', str(len(body)))
+        self.end_headers()
+        self.wfile.write(body)
+
+    def log_message(self, format, *args):
+        if os.environ.get('BRISOLANE_SERVE_LOG'):
+            super().log_message(format, *args)
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument('site', help='the site folder (build/web/site)')
+    parser.add_argument('--port', type=int, default=8000, help='0 picks a free port')
+    args = parser.parse_args()
+    if not os.path.isfile(os.path.join(args.site, 'index.html')):
+        sys.exit('serve: no site in %s' % args.site)
+    handler = lambda *a, **k: SiteHandler(*a, directory=args.site, **k)
+    server = http.server.ThreadingHTTPServer(('127.0.0.1', args.port), handler)
+    print('Brisolane is served at http://127.0.0.1:%d/' % server.server_port, flush=True)
+    try:
+        server.serve_forever()
+    except KeyboardInterrupt:
+        pass
+
+
+if __name__ == '__main__':
+    main()

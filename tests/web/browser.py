@@ -1,0 +1,173 @@
+"""Headless Chromium driven through the DevTools protocol, and the web build served on 127.0.0.1.
+
+Small on purpose: launch, one page, commands with their answers, events kept until asked for.
+"""
+import base64
+import json
+import os
+import re
+import shutil
+import subprocess
+import tempfile
+import time
+import urllib.request
+
+import websocket
+
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+SERVE = os.path.join(ROOT, 'host', 'web', 'serve.py')
+
+
+def chromium_flags(profile, downloads_off=False):
+    flags = [
+        '--headless=new',
+        # WebGL on the CPU: SwiftShader through ANGLE, allowed without a GPU.
+        '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist',
+        '--disable-background-networking', '--disable-component-update', '--disable-sync',
+        '--no-first-run', '--no-default-browser-check', '--disable-quic', '--disable-extensions',
+        '--disable-features=Translate,MediaRouter,OptimizationHints',
+        '--autoplay-policy=user-gesture-required',
+        '--remote-debugging-port=0', '--user-data-dir=' + profile,
+    ]
+    if os.geteuid() == 0:
+        flags.append('--no-sandbox')  # Chromium refuses to run as root inside its sandbox
+    return flags
+
+
+class Site:
+    """The site folder served by host/web/serve.py on a free port."""
+
+    def __init__(self, folder):
+        self.process = subprocess.Popen(['/usr/bin/python3', SERVE, folder, '--port', '0'],
+                                        stdout=subprocess.PIPE, text=True)
+        line = self.process.stdout.readline()
+        match = re.search(r'(http://127\.0\.0\.1:\d+/)', line)
+        if not match:
+            self.close()
+            raise RuntimeError('the site server did not start: ' + line)
+        self.url = match.group(1)
+
+    def close(self):
+        self.process.terminate()
+        self.process.wait()
+
+
+class Connection:
+    """One DevTools websocket: commands and the events that came meanwhile."""
+
+    def __init__(self, url):
+        self.socket = websocket.create_connection(url, timeout=120, suppress_origin=True)
+        self.next_id = 0
+        self.events = []
+
+    def send(self, method, **params):
+        self.next_id += 1
+        wanted = self.next_id
+        self.socket.send(json.dumps({'id': wanted, 'method': method, 'params': params}))
+        while True:
+            message = json.loads(self.socket.recv())
+            if message.get('id') == wanted:
+                if 'error' in message:
+                    raise RuntimeError('%s: %s' % (method, message['error']))
+                return message.get('result', {})
+            if 'method' in message:
+                self.events.append(message)
+
+    def poll(self):
+        """Reads the events that are waiting, without blocking long."""
+        self.socket.settimeout(0.05)
+        try:
+            while True:
+                message = json.loads(self.socket.recv())
+                if 'method' in message:
+                    self.events.append(message)
+        except websocket.WebSocketTimeoutException:
+            pass
+        finally:
+            self.socket.settimeout(120)
+
+    def take(self, method):
+        found = [e for e in self.events if e['method'] == method]
+        self.events = [e for e in self.events if e['method'] != method]
+        return found
+
+    def close(self):
+        self.socket.close()
+
+
+class Browser:
+    """A fresh headless Chromium with one page of a given viewport; downloads land in a folder."""
+
+    def __init__(self, width=768, height=1024, scale=1):
+        self.profile = tempfile.mkdtemp(prefix='brisolane-chromium-')
+        self.downloads = os.path.join(self.profile, 'downloads')
+        os.makedirs(self.downloads)
+        self.log = open(os.path.join(self.profile, 'chromium.log'), 'w+')
+        self.process = subprocess.Popen(['chromium'] + chromium_flags(self.profile) + ['about:blank'],
+                                        stdout=self.log, stderr=subprocess.STDOUT)
+        self.port = self._devtools_port()
+        version = json.load(urllib.request.urlopen('http://127.0.0.1:%d/json/version' % self.port))
+        self.browser = Connection(version['webSocketDebuggerUrl'])
+        self.browser.send('Browser.setDownloadBehavior', behavior='allow', downloadPath=self.downloads,
+                          eventsEnabled=True)
+        pages = json.load(urllib.request.urlopen('http://127.0.0.1:%d/json/list' % self.port))
+        page = [p for p in pages if p['type'] == 'page'][0]
+        self.page = Connection(page['webSocketDebuggerUrl'])
+        self.page.send('Page.enable')
+        self.page.send('Runtime.enable')
+        self.page.send('Emulation.setDeviceMetricsOverride', width=width, height=height,
+                       deviceScaleFactor=scale, mobile=False)
+        self.page.send('Emulation.setTouchEmulationEnabled', enabled=True, maxTouchPoints=5)
+
+    def _devtools_port(self):
+        port_file = os.path.join(self.profile, 'DevToolsActivePort')
+        for _ in range(600):
+            if os.path.exists(port_file):
+                with open(port_file) as f:
+                    first = f.readline().strip()
+                if first:
+                    return int(first)
+            if self.process.poll() is not None:
+                break
+            time.sleep(0.05)
+        self.log.seek(0)
+        raise RuntimeError('chromium did not start:\n' + self.log.read()[-3000:])
+
+    def close(self):
+        for connection in (getattr(self, 'page', None), getattr(self, 'browser', None)):
+            if connection:
+                connection.close()
+        self.process.terminate()
+        try:
+            self.process.wait(timeout=20)
+        except subprocess.TimeoutExpired:
+            self.process.kill()
+            self.process.wait()
+        self.log.close()
+        shutil.rmtree(self.profile, ignore_errors=True)
+
+    def evaluate(self, expression):
+        result = self.page.send('Runtime.evaluate', expression=expression, returnByValue=True, awaitPromise=True)
+        if 'exceptionDetails' in result:
+            raise RuntimeError('%s: %s' % (expression, result['exceptionDetails']))
+        return result['result'].get('value')
+
+    def navigate(self, url):
+        self.page.send('Page.navigate', url=url)
+
+    def screenshot(self):
+        """The page as PNG bytes."""
+        return base64.b64decode(self.page.send('Page.captureScreenshot', format='png')['data'])
+
+    def touch(self, kind, points):
+        """One touch event: kind is touchStart, touchMove, touchEnd; points are (x, y, id) in CSS pixels."""
+        self.page.send('Input.dispatchTouchEvent', type=kind,
+                       touchPoints=[{'x': x, 'y': y, 'id': i} for (x, y, i) in points])
+
+    def console(self):
+        """The page's console lines so far."""
+        self.page.poll()
+        lines = []
+        for event in self.page.take('Runtime.consoleAPICalled'):
+            lines.append(' '.join(str(a.get('value', a.get('description', ''))) for a in event['params']['args']))
+        return lines

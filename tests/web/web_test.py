@@ -1,0 +1,238 @@
+#!/usr/bin/python3
+"""The web build in headless Chromium, played by touch events as a player's finger would.
+
+Usage: web_test.py SITE_DIR [unittest options]
+"""
+import io
+import json
+import os
+import sys
+import time
+import unittest
+
+from PIL import Image
+
+from browser import Browser, Site
+
+SITE = None
+DESIGN_WIDTH, DESIGN_HEIGHT = 768, 1024
+# Waits end as soon as their condition holds; the limits only stop a broken run.
+PATIENCE = 120
+
+
+class Game:
+    """The page of one browser: the game seen through window.brisolane and touched by CSS pixel."""
+
+    def __init__(self, browser, url):
+        self.browser = browser
+        self.url = url
+        self.finger = 1
+
+    def open(self):
+        self.browser.navigate(self.url)
+        self.wait_scene('MainScreen')
+
+    def dump(self):
+        return json.loads(self.browser.evaluate('window.brisolane ? brisolane.dump() : "{}"') or '{}')
+
+    def wait(self, what, condition):
+        deadline = time.monotonic() + PATIENCE
+        while time.monotonic() < deadline:
+            dump = self.dump()
+            if dump and condition(dump):
+                return dump
+            time.sleep(0.05)
+        raise AssertionError('gave up waiting for %s; last lines:\n%s' %
+                             (what, '\n'.join(self.dump().get('log', [])[-15:])))
+
+    def wait_scene(self, name):
+        return self.wait('the scene ' + name, lambda d: d.get('scene') == name)
+
+    def frames(self, count):
+        """Lets count frames pass."""
+        start = self.dump()['frame']
+        self.wait('%d frames' % count, lambda d: d['frame'] >= start + count)
+
+    def settle(self, seconds):
+        """Lets the game's own clock run on (flights, fades and timers are game time)."""
+        start = self.dump()['time']
+        self.wait('%g s of game time' % seconds, lambda d: d['time'] >= start + seconds)
+
+    def to_page(self, x, y):
+        box = self.browser.evaluate('(function() { var r = document.getElementById("canvas")'
+                                    '.getBoundingClientRect(); return [r.left, r.top, r.width, r.height]; })()')
+        return (box[0] + x / DESIGN_WIDTH * box[2], box[1] + (1 - y / DESIGN_HEIGHT) * box[3])
+
+    def touch(self, kind, *points):
+        """Touch points as (design x, design y, finger id)."""
+        self.browser.touch(kind, [self.to_page(x, y) + (i,) for (x, y, i) in points])
+
+    def tap(self, x, y):
+        self.touch('touchStart', (x, y, self.finger))
+        self.frames(1)
+        self.touch('touchEnd')
+        self.frames(1)
+
+    def drag(self, x1, y1, x2, y2, steps=12):
+        self.touch('touchStart', (x1, y1, self.finger))
+        for step in range(1, steps + 1):
+            self.frames(1)
+            t = step / steps
+            self.touch('touchMove', (x1 + (x2 - x1) * t, y1 + (y2 - y1) * t, self.finger))
+        self.frames(1)
+        self.touch('touchEnd')
+        self.frames(1)
+
+    def screen(self):
+        """The page as the player sees it: colour(x, y) is the colour around a design point."""
+        shot = Image.open(io.BytesIO(self.browser.screenshot())).convert('RGB')
+        return lambda x, y: colour_around(shot, *self.to_page(x, y))
+
+
+def colour_around(image, x, y, radius=3):
+    """The median colour of a small patch, so a passing sparkle does not count."""
+    pixels = [image.getpixel((int(x) + dx, int(y) + dy))
+              for dx in range(-radius, radius + 1) for dy in range(-radius, radius + 1)]
+    return tuple(sorted(p[c] for p in pixels)[len(pixels) // 2] for c in range(3))
+
+
+def distance(a, b):
+    return sum(abs(p - q) for p, q in zip(a, b))
+
+
+class WebGameTest(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.site = Site(SITE)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.site.close()
+
+    def setUp(self):
+        self.browser = Browser()
+        self.game = Game(self.browser, self.site.url)
+        self.game.open()
+
+    def tearDown(self):
+        self.browser.close()
+
+    def go_to_studio(self, button, scene):
+        self.game.settle(0.5)
+        self.game.tap(550, 470)  # play
+        self.game.wait_scene('LevelScreen')
+        self.game.settle(1.5)
+        self.game.tap(*button)
+        dump = self.game.wait_scene(scene)
+        self.game.settle(2)
+        return dump
+
+    def test_the_splash_leads_to_the_main_menu_and_play_to_the_mode_selection(self):
+        dump = self.game.dump()
+        self.assertIn({'method': 'unzipResources', 'args': ['<hidden>']}, dump['host_calls'])
+        self.assertIn('resources: in place in /data/cache/Resources', '\n'.join(dump['log']))
+        self.assertEqual(dump['audio']['music'], 'quillaby.mp3')
+        self.game.settle(0.5)
+        self.game.tap(550, 470)
+        self.game.wait_scene('LevelScreen')
+        self.assertIn('"event":"screen","name":"LevelScreen"', self.browser.evaluate('brisolane.analytics()'))
+
+    def test_in_the_make_up_studio_a_hair_style_lands_on_the_doll(self):
+        self.go_to_studio((317, 352), 'MakeUpView')
+        before = self.game.screen()
+        self.game.tap(707, 553)  # the second hair style
+        self.game.settle(1.5)
+        dump = self.game.dump()
+        self.assertEqual(dump['look']['HairNo'], 2)
+        self.assertIn('makeup_hairstyle_2.png', json.dumps(dump['nodes']))
+        after = self.game.screen()
+        changed = [p for p in [(300, 900), (260, 820), (480, 820), (250, 600), (500, 600)]
+                   if distance(before(*p), after(*p)) > 60]
+        self.assertTrue(changed, 'no pixel of the hair changed')
+
+    def test_in_the_dress_up_studio_a_dress_lands_and_the_hue_slider_recolours_it(self):
+        self.go_to_studio((168, 924), 'DressupView')
+        self.game.tap(707, 604)  # the second dress
+        self.game.settle(1.5)
+        dump = self.game.dump()
+        self.assertEqual(dump['look']['DressNo'], 2)
+        self.assertIn('dress_2.png', json.dumps(dump['nodes']))
+        dressed = self.game.screen()
+        self.game.drag(55, 582, 55, 530)
+        self.game.settle(0.5)
+        percent = self.game.dump()['look']['DressPercent']
+        self.assertTrue(20 < percent < 80, percent)
+        recoloured = self.game.screen()
+        points = [(384, 420), (384, 500), (340, 450), (430, 450)]
+        self.assertTrue(all(distance(dressed(*p), recoloured(*p)) > 60 for p in points),
+                        'the dress kept its colour at %s%%' % percent)
+
+    def test_save_downloads_a_numbered_jpeg_of_the_doll(self):
+        self.go_to_studio((168, 924), 'DressupView')
+        screen = self.game.screen()
+        self.game.tap(709, 966)  # settings: the toolbar fans out
+        self.game.settle(0.8)
+        self.game.tap(402, 966)  # save
+        picture = os.path.join(self.browser.downloads, 'Brisolane-0001.jpg')
+        deadline = time.monotonic() + PATIENCE
+        while not self.downloaded(picture):
+            self.assertLess(time.monotonic(), deadline, 'no picture was downloaded')
+            time.sleep(0.05)
+        self.assertEqual(self.browser.evaluate('brisolane.downloads()'), 1)
+        with open(picture, 'rb') as f:
+            data = f.read()
+        self.assertEqual(data[:2], b'\xff\xd8')
+        image = Image.open(io.BytesIO(data)).convert('RGB')
+        self.assertEqual(image.size, (DESIGN_WIDTH, DESIGN_HEIGHT))
+        # The doll's dress, the wall, the window and the floor as on the screen.
+        for x, y in [(384, 500), (100, 500), (560, 700), (384, 120)]:
+            seen = colour_around(image, x, DESIGN_HEIGHT - 1 - y)
+            self.assertLess(distance(seen, screen(x, y)), 90, 'the picture differs from the screen at %d,%d' % (x, y))
+
+    def downloaded(self, path):
+        self.browser.browser.poll()
+        done = [e for e in self.browser.browser.events if e['method'] == 'Browser.downloadProgress'
+                and e['params'].get('state') == 'completed']
+        return bool(done) and os.path.exists(path)
+
+    def test_a_second_finger_does_nothing(self):
+        self.game.settle(0.5)
+        self.game.tap(550, 470)
+        self.game.wait_scene('LevelScreen')
+        self.game.settle(1.5)
+        self.game.touch('touchStart', (600, 100, 1))  # the first finger rests on the backdrop
+        self.game.frames(1)
+        self.game.touch('touchStart', (600, 100, 1), (317, 352, 2))  # a second one taps the make-up studio
+        self.game.frames(1)
+        self.game.touch('touchEnd', (600, 100, 1))
+        self.game.frames(1)
+        self.game.touch('touchEnd')
+        self.game.settle(2)
+        self.assertEqual(self.game.dump()['scene'], 'LevelScreen')
+        self.game.tap(317, 352)  # the same tap with one finger opens it
+        self.game.wait_scene('MakeUpView')
+
+    def test_the_back_gesture_stays_in_the_game(self):
+        self.game.settle(0.5)
+        self.game.tap(550, 470)
+        self.game.wait_scene('LevelScreen')
+        url = self.browser.evaluate('location.href')
+        self.browser.evaluate('history.back()')
+        self.game.settle(0.5)
+        self.assertEqual(self.browser.evaluate('location.href'), url)
+        self.assertEqual(self.game.dump()['scene'], 'LevelScreen')
+
+    def test_a_reload_starts_clean(self):
+        self.go_to_studio((317, 352), 'MakeUpView')
+        self.game.tap(707, 553)
+        self.game.settle(1.5)
+        self.assertEqual(self.game.dump()['look']['HairNo'], 2)
+        self.browser.page.send('Page.reload', ignoreCache=False)
+        dump = self.game.wait('a new run', lambda d: d.get('scene') in ('testSplash', 'MainScreen'))
+        self.assertEqual(dump['look']['HairNo'], 1)
+        self.assertEqual([c for c in dump['host_calls'] if c['method'] == 'saveImageToLibrary'], [])
+
+
+if __name__ == '__main__':
+    SITE = os.path.abspath(sys.argv.pop(1))
+    unittest.main(verbosity=2)
