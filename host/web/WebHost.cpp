@@ -6,6 +6,7 @@
 #include "platform/NativeInterface.h"
 #include "render/GLView.h"
 
+#include <GLES2/gl2.h>
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
@@ -170,6 +171,15 @@ bool WebHost::run(const std::function<void()>& entry) {
 
 std::string WebHost::dump() const {
     return stateDumpJson();
+}
+
+double WebHost::timeFrames(int frames) {
+    const double start = emscripten_get_now();
+    for (int i = 0; i < frames; ++i) {
+        session_.step();
+        glFinish();
+    }
+    return frames > 0 ? (emscripten_get_now() - start) / frames : 0;
 }
 
 void WebHost::back() {

@@ -24,6 +24,8 @@ class WebHost {
     std::string dump() const;
     /// The back key, pressed and released.
     void back();
+    /// Runs frames back to back, each finished by the GPU; the mean milliseconds a frame.
+    double timeFrames(int frames);
     /// The player rated the game in the page's dialog.
     void rated(int stars) { services_.rated(stars); }
 

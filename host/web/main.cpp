@@ -1,5 +1,6 @@
 // The game in a web page: the host on the page's canvas, and the calls its script makes.
 
+#include "StateDump.h"
 #include "WebHost.h"
 #include "app/HostEntry.h"
 #include "base/Log.h"
@@ -20,6 +21,18 @@ EMSCRIPTEN_KEEPALIVE const char* brisolane_dump() {
     static std::string text;
     text = theHost ? theHost->dump() : "{}";
     return text.c_str();
+}
+
+/// Class name of the running screen, "" before the game runs (cheaper than a dump).
+EMSCRIPTEN_KEEPALIVE const char* brisolane_screen() {
+    static std::string name;
+    name = theHost ? host::runningScreenName() : "";
+    return name.c_str();
+}
+
+/// Runs that many frames back to back, each drawn to its end; the mean milliseconds a frame (benchmarks).
+EMSCRIPTEN_KEEPALIVE double brisolane_frame_ms(int frames) {
+    return theHost ? theHost->timeFrames(frames) : 0;
 }
 
 /// The browser's back gesture or button.

@@ -6,20 +6,17 @@ host would send them); the art is compressed already. Every answer asks the brow
 so a new build shows at once; the service worker keeps the files for offline play.
 """
 import argparse
+import email.utils
 import gzip
 import http.server
 import os
 import sys
-import threading
 
 COMPRESSIBLE = ('.html', '.js', '.css', '.wasm', '.json', '.webmanifest')
 TYPES = {'.wasm': 'application/wasm', '.webmanifest': 'application/manifest+json', '.data': 'application/octet-stream'}
 
 
 class SiteHandler(http.server.SimpleHTTPRequestHandler):
-    sent = 0
-    lock = threading.Lock()
-
     def guess_type(self, path):
         return TYPES.get(os.path.splitext(path)[1], super().guess_type(path))
 
@@ -34,11 +31,22 @@ class SiteHandler(http.server.SimpleHTTPRequestHandler):
         accepts = 'gzip' in self.headers.get('Accept-Encoding', '')
         if not (accepts and path.endswith(COMPRESSIBLE) and os.path.isfile(path)):
             return super().do_GET()
+        # Like the plain files: a browser that has the file already is told it has not changed.
+        modified = int(os.stat(path).st_mtime)
+        since = self.headers.get('If-Modified-Since')
+        try:
+            if since and email.utils.parsedate_to_datetime(since).timestamp() >= modified:
+                self.send_response(304)
+                self.end_headers()
+                return
+        except (TypeError, ValueError):
+            pass
         with open(path, 'rb') as f:
             body = gzip.compress(f.read(), 6)
         self.send_response(200)
         self.send_header('Content-Type', self.guess_type(path))
         self.send_header('Content-Encoding', 'gzip')
+        self.send_header('Last-Modified', self.date_time_string(modified))
         self.send_header('Content-Length', str(len(body)))
         self.end_headers()
         self.wfile.write(body)

@@ -32,6 +32,22 @@ class Game:
         self.browser.navigate(self.url)
         self.wait_scene('MainScreen')
 
+    def reload(self):
+        """Reloads the page; returns the first dump of the new page's game."""
+        origin = self.browser.evaluate('performance.timeOrigin')
+        self.browser.page.send('Page.reload', ignoreCache=False)
+        deadline = time.monotonic() + PATIENCE
+        while True:
+            try:
+                if self.browser.evaluate('performance.timeOrigin') != origin:
+                    break
+            except RuntimeError:
+                pass  # the old page went while asked
+            if time.monotonic() > deadline:
+                raise AssertionError('the page did not reload')
+            time.sleep(0.05)
+        return self.wait('the new page\'s game', lambda d: 'scene' in d)
+
     def dump(self):
         return json.loads(self.browser.evaluate('window.brisolane ? brisolane.dump() : "{}"') or '{}')
 
@@ -42,8 +58,8 @@ class Game:
             if dump and condition(dump):
                 return dump
             time.sleep(0.05)
-        raise AssertionError('gave up waiting for %s; last lines:\n%s' %
-                             (what, '\n'.join(self.dump().get('log', [])[-15:])))
+        lines = self.dump().get('log') or self.browser.console()
+        raise AssertionError('gave up waiting for %s; last lines:\n%s' % (what, '\n'.join(lines[-15:])))
 
     def wait_scene(self, name):
         return self.wait('the scene ' + name, lambda d: d.get('scene') == name)
@@ -222,13 +238,20 @@ class WebGameTest(unittest.TestCase):
         self.assertEqual(self.browser.evaluate('location.href'), url)
         self.assertEqual(self.game.dump()['scene'], 'LevelScreen')
 
+    def test_after_the_first_visit_the_game_plays_offline(self):
+        self.assertTrue(self.browser.evaluate('navigator.serviceWorker.ready.then(function() { return true; })'))
+        self.browser.page.send('Network.enable')
+        self.browser.page.send('Network.emulateNetworkConditions', offline=True, latency=0,
+                               downloadThroughput=-1, uploadThroughput=-1)
+        self.game.reload()
+        self.game.wait_scene('MainScreen')
+
     def test_a_reload_starts_clean(self):
         self.go_to_studio((317, 352), 'MakeUpView')
         self.game.tap(707, 553)
         self.game.settle(1.5)
         self.assertEqual(self.game.dump()['look']['HairNo'], 2)
-        self.browser.page.send('Page.reload', ignoreCache=False)
-        dump = self.game.wait('a new run', lambda d: d.get('scene') in ('testSplash', 'MainScreen'))
+        dump = self.game.reload()
         self.assertEqual(dump['look']['HairNo'], 1)
         self.assertEqual([c for c in dump['host_calls'] if c['method'] == 'saveImageToLibrary'], [])
 

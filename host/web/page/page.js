@@ -197,6 +197,10 @@
   window.brisolane = {
     // The state dump of the game, as the desktop host writes it (JSON text).
     dump: function() { return started ? Module.ccall('brisolane_dump', 'string', [], []) : '{}'; },
+    // The class name of the running screen (cheaper than a dump).
+    screen: function() { return started ? Module.ccall('brisolane_screen', 'string', [], []) : ''; },
+    // Runs frames back to back, each drawn to its end by the GPU; the mean milliseconds a frame.
+    frameMs: function(frames) { return Module.ccall('brisolane_frame_ms', 'number', ['number'], [frames]); },
     // True once the game draws its frames.
     started: function() { return started; },
     // How many pictures the page has downloaded.
