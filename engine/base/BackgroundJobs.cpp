@@ -39,6 +39,10 @@ JobThreads& jobThreads() {
 
 } // namespace
 
+bool hasBackgroundThreads() {
+    return true;
+}
+
 void startBackgroundJob(std::function<void()> job) {
     jobThreads().start(std::move(job));
 }

@@ -1,12 +1,14 @@
 #pragma once
 // Work the drawing thread hands off (encoding a snapshot). The desktop runs
 // each job on a thread of its own; the browser build, which has no threads,
-// runs it at once.
+// runs it at once, and code with threads of its own asks first.
 
 #include <functional>
 
 namespace bl {
 
+/// True where the platform can run threads besides the drawing thread.
+bool hasBackgroundThreads();
 /// Starts a job off the drawing thread where the platform has threads, else runs it now.
 void startBackgroundJob(std::function<void()> job);
 /// Waits until every job started so far has ended.

@@ -1,5 +1,7 @@
 #include "render/ImagePreloader.h"
 
+#include "base/BackgroundJobs.h"
+
 #include <filesystem>
 
 namespace bl {
@@ -49,7 +51,8 @@ void ImagePreloader::preload(const std::vector<std::string>& fullPaths) {
 }
 
 void ImagePreloader::startWorkers() {
-    while (workers_.size() < workerCount_) {
+    // Without threads the pictures stay queued, and taking one decodes it there and then.
+    while (hasBackgroundThreads() && workers_.size() < workerCount_) {
         workers_.emplace_back([this] { work(); });
     }
 }

@@ -51,9 +51,20 @@ class SiteHandler(http.server.SimpleHTTPRequestHandler):
         self.end_headers()
         self.wfile.write(body)
 
-    def log_message(self, format, *args):
+    def send_header(self, keyword, value):
+        if keyword == 'Content-Length':
+            self.body_length = int(value)
+        super().send_header(keyword, value)
+
+    def log_request(self, code='-', size='-'):
+        # BRISOLANE_SERVE_LOG=1: one line an answer with the bytes of its body, for measuring transfers.
         if os.environ.get('BRISOLANE_SERVE_LOG'):
-            super().log_message(format, *args)
+            sys.stderr.write('served %s %s %d\n' % (self.path, code, getattr(self, 'body_length', 0)))
+            sys.stderr.flush()
+        self.body_length = 0
+
+    def log_message(self, format, *args):
+        pass
 
 
 def main():

@@ -9,6 +9,7 @@ import re
 import shutil
 import subprocess
 import tempfile
+import threading
 import time
 import urllib.request
 
@@ -35,17 +36,31 @@ def chromium_flags(profile, downloads_off=False):
 
 
 class Site:
-    """The site folder served by host/web/serve.py on a free port."""
+    """The site folder served by host/web/serve.py on a free port; counted, it tells the bytes it sent."""
 
-    def __init__(self, folder):
-        self.process = subprocess.Popen(['/usr/bin/python3', SERVE, folder, '--port', '0'],
-                                        stdout=subprocess.PIPE, text=True)
+    def __init__(self, folder, counted=False):
+        env = dict(os.environ, BRISOLANE_SERVE_LOG='1') if counted else None
+        self.process = subprocess.Popen(['/usr/bin/python3', SERVE, folder, '--port', '0'], env=env,
+                                        stdout=subprocess.PIPE, stderr=subprocess.PIPE if counted else None,
+                                        text=True)
+        self.answers = []
+        if counted:
+            threading.Thread(target=self._count, daemon=True).start()
         line = self.process.stdout.readline()
         match = re.search(r'(http://127\.0\.0\.1:\d+/)', line)
         if not match:
             self.close()
             raise RuntimeError('the site server did not start: ' + line)
         self.url = match.group(1)
+
+    def _count(self):
+        for line in self.process.stderr:
+            parts = line.split()
+            if len(parts) == 4 and parts[0] == 'served':
+                self.answers.append((parts[1], int(parts[2]), int(parts[3])))
+
+    def bytes_sent(self):
+        return sum(size for _, _, size in self.answers)
 
     def close(self):
         self.process.terminate()

@@ -195,6 +195,8 @@ class WebGameTest(unittest.TestCase):
             self.assertLess(time.monotonic(), deadline, 'no picture was downloaded')
             time.sleep(0.05)
         self.assertEqual(self.browser.evaluate('brisolane.downloads()'), 1)
+        message = self.wait_dialog('Image Downloaded...')  # the game's message, as a page dialog
+        self.assertEqual(message['buttons'], ['OK'])
         with open(picture, 'rb') as f:
             data = f.read()
         self.assertEqual(data[:2], b'\xff\xd8')
@@ -210,6 +212,46 @@ class WebGameTest(unittest.TestCase):
         done = [e for e in self.browser.browser.events if e['method'] == 'Browser.downloadProgress'
                 and e['params'].get('state') == 'completed']
         return bool(done) and os.path.exists(path)
+
+    def dialog(self):
+        """The title, text and buttons of the page's dialog on top, or None."""
+        return self.browser.evaluate(
+            '(function() { var c = document.querySelector("#dialogs:not([hidden]) .card:last-child");'
+            ' return c && {title: (c.querySelector("h2") || {}).textContent || "",'
+            ' text: Array.from(c.querySelectorAll("p")).map(function(p) { return p.textContent; }).join("\\n"),'
+            ' buttons: Array.from(c.querySelectorAll("button")).map(function(b) { return b.textContent; })}; })()')
+
+    def press(self, label):
+        self.browser.evaluate('Array.from(document.querySelectorAll("#dialogs .card:last-child button"))'
+                              '.filter(function(b) { return b.textContent === %s; })[0].click()' % json.dumps(label))
+
+    def wait_dialog(self, title):
+        return self.game.wait('the dialog "%s"' % title, lambda d: (self.dialog() or {}).get('title') == title) and \
+            self.dialog()
+
+    def test_the_rating_prompt_asks_a_grown_up_then_takes_the_stars(self):
+        self.game.settle(0.5)
+        self.game.tap(590, 61)  # the star
+        gate = self.wait_dialog('For grown-ups')
+        a, b = [int(n) for n in gate['text'].split('How much is ')[1].rstrip('?').split(' + ')]
+        self.assertEqual(len(gate['buttons']), 4)
+        self.press(str(a + b))
+        rating = self.wait_dialog('Rate Brisolane')
+        self.press('4 stars')
+        self.wait_dialog('Rate Brisolane')
+        self.assertEqual(self.dialog()['text'], 'Thank you!')
+        self.press('OK')
+        self.assertIsNone(self.dialog())
+        self.assertIn('"event":"rating","stars":"4"', self.browser.evaluate('brisolane.analytics()'))
+        self.assertIn('5 stars', rating['buttons'])
+        # A wrong answer leads nowhere.
+        self.game.settle(0.5)
+        self.game.tap(590, 61)
+        gate = self.wait_dialog('For grown-ups')
+        a, b = [int(n) for n in gate['text'].split('How much is ')[1].rstrip('?').split(' + ')]
+        self.press([x for x in gate['buttons'] if x != 'Cancel' and int(x) != a + b][0])
+        self.game.settle(0.5)
+        self.assertIsNone(self.dialog())
 
     def test_a_second_finger_does_nothing(self):
         self.game.settle(0.5)

@@ -2,6 +2,10 @@
 
 namespace bl {
 
+bool hasBackgroundThreads() {
+    return false;
+}
+
 void startBackgroundJob(std::function<void()> job) {
     job();
 }
