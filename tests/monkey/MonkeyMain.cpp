@@ -228,8 +228,13 @@ int replay(monkey::Player& player, const Options& options) {
     const uint32_t seed = seedOf(text.str()).value_or(options.seed);
     size_t at = 0;
     if (auto broken = player.playAll(events, seed, at)) {
-        std::printf("monkey: replay of %s: event %zu (frame %d): %s: %s\n", options.replay.c_str(), at,
-                    player.frame(), broken->rule.c_str(), broken->detail.c_str());
+        // The state as the breach left it, beside the script.
+        const std::string dump = options.replay + ".dump.json";
+        std::string why;
+        const bool dumped = player.dump(dump, why);
+        std::printf("monkey: replay of %s: event %zu (frame %d): %s: %s; the state is in %s\n",
+                    options.replay.c_str(), at, player.frame(), broken->rule.c_str(), broken->detail.c_str(),
+                    dumped ? dump.c_str() : why.c_str());
         return 1;
     }
     std::printf("monkey: replay of %s: %zu events, every rule held\n", options.replay.c_str(), events.size());

@@ -295,14 +295,10 @@ std::optional<Broken> Rules::checkScene() {
         return broken("no screen running", "the running scene is empty");
     }
     size_t nodes = 0, particles = 0;
-    std::map<std::string, bl::Node*> named;
     walk(scene, [&](bl::Node* node) {
         ++nodes;
         if (std::string_view(node->typeName()) == "ParticleSystem") {
             ++particles;
-        }
-        if (!node->name().empty()) {
-            named.emplace(node->name(), node);
         }
     });
     if (nodes > limits_.nodes) {
@@ -322,6 +318,15 @@ std::optional<Broken> Rules::checkScene() {
         return std::nullopt;
     }
     const std::string_view type = screen->typeName();
+    if (type != "DressupView" && type != "MakeUpView") {
+        return std::nullopt;
+    }
+    std::map<std::string, bl::Node*> named;
+    walk(screen, [&](bl::Node* node) {
+        if (!node->name().empty()) {
+            named.emplace(node->name(), node);
+        }
+    });
     if (type == "DressupView") {
         return dressupDollAgrees(named);
     }
