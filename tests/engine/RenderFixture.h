@@ -77,6 +77,26 @@ inline void writePng(const std::string& path, const Image& image) {
         .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
+/// A node that clips what it holds to a world rectangle.
+class ClippedNode : public Node {
+  public:
+    static ClippedNode* create(const Rect& clip) {
+        auto* node = new ClippedNode(clip);
+        node->init();
+        node->autorelease();
+        return node;
+    }
+    void visit(Renderer& renderer, const Affine& parentToWorld, uint32_t parentFlags) override {
+        renderer.pushScissor(clip_);
+        Node::visit(renderer, parentToWorld, parentFlags);
+        renderer.popScissor();
+    }
+
+  private:
+    explicit ClippedNode(const Rect& clip) : clip_(clip) {}
+    Rect clip_;
+};
+
 class RenderTest : public ::testing::Test {
   protected:
     void SetUp() override {

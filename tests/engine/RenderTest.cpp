@@ -333,16 +333,7 @@ TEST_F(Render, TextureCacheLoadsOnceAndDropsUnusedOrAll) {
 
 TEST_F(Render, ScissorClipsDrawing) {
     Scene* scene = Scene::create();
-    struct Clipped : Node {
-        void visit(Renderer& r, const Affine& t, uint32_t f) override {
-            r.pushScissor({10, 10, 20, 20});
-            Node::visit(r, t, f);
-            r.popScissor();
-        }
-    };
-    auto* clip = new Clipped();
-    clip->init();
-    clip->autorelease();
+    auto* clip = test::ClippedNode::create({10, 10, 20, 20});
     clip->addChild(LayerColor::create({0, 255, 0, 255}, 100, 100));
     scene->addChild(clip);
     drawFrame(scene);
@@ -352,20 +343,11 @@ TEST_F(Render, ScissorClipsDrawing) {
 }
 
 TEST_F(Render, CaptureRecordsEveryDrawCallWithItsTextureClipAndQuads) {
-    struct Clipped : Node {
-        void visit(Renderer& r, const Affine& t, uint32_t f) override {
-            r.pushScissor({10, 10, 20, 20});
-            Node::visit(r, t, f);
-            r.popScissor();
-        }
-    };
     Scene* scene = Scene::create();
     Sprite* red = Sprite::create(picture("red.png", {255, 0, 0, 255}));
     Sprite* green = Sprite::create(picture("green.png", {0, 255, 0, 255}));
     Sprite* redAgain = Sprite::create(picture("red.png", {255, 0, 0, 255}));
-    auto* clip = new Clipped();
-    clip->init();
-    clip->autorelease();
+    auto* clip = test::ClippedNode::create({10, 10, 20, 20});
     clip->addChild(green);
     scene->addChild(red);
     scene->addChild(clip);

@@ -99,13 +99,6 @@ TEST_F(RenderTextures, SavedPictureDecodesToTheDrawnImage) {
 
 // A scene with see-through layers over each other, a sprite and a clipped part.
 Scene* layeredScene(const std::string& dir) {
-    struct Clipped : Node {
-        void visit(Renderer& r, const Affine& t, uint32_t f) override {
-            r.pushScissor({8, 5, 30, 17});
-            Node::visit(r, t, f);
-            r.popScissor();
-        }
-    };
     Scene* scene = Scene::create();
     scene->addChild(LayerColor::create({0, 0, 255, 200}, 64, 48));
     test::writePng(dir + "dot.png", test::solidImage(21, 13, {250, 120, 10, 140}));
@@ -113,9 +106,7 @@ Scene* layeredScene(const std::string& dir) {
     dot->setPosition(30, 26);
     dot->setRotation(17);
     scene->addChild(dot);
-    auto* clip = new Clipped();
-    clip->init();
-    clip->autorelease();
+    auto* clip = test::ClippedNode::create({8, 5, 30, 17});
     LayerColor* clipped = LayerColor::create({0, 255, 0, 120}, 64, 48);
     clip->addChild(clipped);
     scene->addChild(clip);
