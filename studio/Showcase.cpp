@@ -5,11 +5,13 @@
 #include "core/Node.h"
 #include "core/Scene.h"
 #include "look/LookState.h"
+#include "platform/FileUtils.h"
 #include "platform/MessageBox.h"
 #include "platform/NativeInterface.h"
 #include "render/RenderTexture.h"
 #include "sprite/Sprite.h"
 
+#include <filesystem>
 #include <string>
 
 namespace studio {
@@ -20,6 +22,12 @@ constexpr int kPictureFrames = 8;
 
 constexpr const char* kWriteFailed =
     "There is some problem in downloading the Image. Please try after some time.";
+
+// A file name of its own for each picture until it is handed over.
+std::string stagedName() {
+    static int pictures = 0;
+    return "snapshot-" + std::to_string(++pictures) + ".jpg";
+}
 
 // The hand hint takes part only while it is still wanted.
 bl::Node* shownHand() {
@@ -129,24 +137,36 @@ void Showcase::takePicture(Handover handover) {
     if (sharing) {
         resumeBlink();
     }
-    // The engine keeps the target alive until this has run, then lets it go. Nothing of the
-    // studio is captured: the studio may be gone by the time the file is written.
-    target->saveToFile(kPictureFile, bl::ImageFormat::Jpeg, true,
-                       [handover](bl::RenderTexture*, bool ok, const std::string& fullPath) {
-                           if (!ok) {
-                               bl::logf(bl::LogLevel::Error, "Could not write the picture %s",
-                                        fullPath.c_str());
-                               bl::MessageBox::show("", kWriteFailed);
-                               return;
-                           }
-                           bl::log("Image finally saved…");
-                           bl::log("filepath : %s", fullPath.c_str());
-                           if (handover == Handover::Gallery) {
-                               NativeInterface::SaveImageToGallery();
-                           } else {
-                               NativeInterface::OpenShareActivityWithScore(0);
-                           }
+    // Each picture is written under a name of its own and takes the host's name only when it is handed
+    // over, so two saves in flight each hand over their own picture. The engine keeps the target alive
+    // until the callback has run; nothing of the studio is captured: it may be gone by then.
+    target->saveToFile(stagedName(), bl::ImageFormat::Jpeg, true,
+                       [handover](bl::RenderTexture*, bool ok, const std::string& stagedPath) {
+                           handOver(handover, ok, stagedPath);
                        });
+}
+
+void Showcase::handOver(Handover handover, bool written, const std::string& stagedPath) {
+    std::string fullPath = bl::FileUtils::directoryOf(stagedPath) + kPictureFile;
+    std::error_code error;
+    if (written) {
+        std::filesystem::rename(stagedPath, fullPath, error);
+    }
+    if (!written || error) {
+        std::string why = error ? ": " + error.message() : "";
+        bl::logf(bl::LogLevel::Error, "Could not write the picture %s%s", fullPath.c_str(), why.c_str());
+        std::filesystem::remove(stagedPath, error);
+        bl::MessageBox::show("", kWriteFailed);
+        return;
+    }
+    bl::log("Image finally saved…");
+    bl::log("filepath : %s", fullPath.c_str());
+    // The host reads the picture when it is asked; the next one takes its place only after that.
+    if (handover == Handover::Gallery) {
+        NativeInterface::SaveImageToGallery();
+    } else {
+        NativeInterface::OpenShareActivityWithScore(0);
+    }
 }
 
 } // namespace studio

@@ -8,6 +8,7 @@
 #include "app/WindowMetrics.h"
 #include "studio/Controls.h"
 
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -41,6 +42,7 @@ class Showcase {
     using Shown = std::vector<std::pair<bl::Node*, bool>>;
 
     void takePicture(Handover handover);
+    static void handOver(Handover handover, bool written, const std::string& stagedPath);
     Shown hide(bool forPicture);
     void showAgain(const Shown& before, bool sharing);
     void holdEyesOpen();

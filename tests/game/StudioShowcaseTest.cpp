@@ -2,11 +2,14 @@
 // saved picture shows, and what reaches the host.
 
 #include "DressupTestRig.h"
+#include "platform/FileUtils.h"
 #include "render/Image.h"
 #include "ui/MenuItem.h"
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <gtest/gtest.h>
 #include <map>
 #include <set>
@@ -185,6 +188,42 @@ TEST_F(StudioShowcase, APictureThatCannotBeWrittenIsNotHandedToTheHost) {
         "", "There is some problem in downloading the Image. Please try after some time."};
     EXPECT_EQ(bl::MessageBox::history(), (std::vector<bl::MessageBoxEntry>{failed, failed}));
     EXPECT_FALSE(logged("Image finally saved"));
+}
+
+TEST_F(StudioShowcase, TwoSavesInFlightEachHandTheirOwnPictureToTheHost) {
+    // A host that reads the snapshot when it is asked, as a gallery copy does.
+    struct ReadingHost : shelltest::QuietHost {
+        std::vector<std::string> read;
+        void saveImageToLibrary() override {
+            std::ifstream in(bl::FileUtils::instance().writableFolder() + "my_image.jpg", std::ios::binary);
+            read.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        }
+    } host;
+    NativeInterface::setHost(&host);
+    // The first picture's file waits until the second save has started, so both are on disk
+    // before either is handed over.
+    std::promise<void> secondStarted;
+    std::shared_future<void> started = secondStarted.get_future().share();
+    std::atomic<int> writes{0};
+    bl::FileUtils::setBeforeRenameHook([&](const std::string&) {
+        if (writes++ == 0) {
+            started.wait();
+        }
+    });
+    tapNode(item("saveItem"));
+    layer(DollLayer::Dress)->setVisible(false); // the second picture differs
+    tapNode(item("saveItem"));
+    secondStarted.set_value();
+    finishSaves();
+    bl::FileUtils::setBeforeRenameHook(nullptr);
+    NativeInterface::setHost(nullptr);
+
+    ASSERT_EQ(host.read.size(), 2u);
+    EXPECT_FALSE(host.read[0].empty());
+    EXPECT_TRUE(host.read[0] != host.read[1]) << "both read the same picture";
+    std::ifstream last(picturePath(), std::ios::binary);
+    EXPECT_TRUE(std::string(std::istreambuf_iterator<char>(last), std::istreambuf_iterator<char>()) ==
+                host.read[1]);
 }
 
 TEST_F(StudioShowcase, SharingHoldsTheEyesOpenEvenMidBlink) {
