@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 
 namespace bl {
 
@@ -132,6 +133,58 @@ void main() {
     }
 };
 
+// Room the window manager's frame takes around a window's drawing area.
+struct Borders {
+    int top = 0, left = 0, bottom = 0, right = 0;
+};
+
+// A title bar's height, assumed until the window manager tells the real frame.
+constexpr int kAssumedTitleBar = 40;
+
+// The window size that shows all of `content` (never larger) inside the usable screen area with its frame,
+// and the window's place, centred in that area.
+SDL_Rect placeOnScreen(Size content, const SDL_Rect& usable, const Borders& frame) {
+    const Size room(float(usable.w - frame.left - frame.right), float(usable.h - frame.top - frame.bottom));
+    const float scale = std::min(1.0f, fitScale(content, room));
+    const int w = std::max(1, int(std::floor(content.width * scale)));
+    const int h = std::max(1, int(std::floor(content.height * scale)));
+    const int x = usable.x + frame.left + std::max(0, (int(room.width) - w) / 2);
+    const int y = usable.y + frame.top + std::max(0, (int(room.height) - h) / 2);
+    return {x, y, w, h};
+}
+
+// Sizes and places the window so that the whole game shows in the usable screen area (without task bars)
+// with the frame around it; the place it asked for (where it is, when the screen's area is unknown).
+SDL_Rect fitToScreen(SDL_Window* window, Size content, const Borders& frame) {
+    SDL_Rect usable{};
+    if (SDL_GetDisplayUsableBounds(std::max(0, SDL_GetWindowDisplayIndex(window)), &usable) != 0 ||
+        usable.w <= 0 || usable.h <= 0) {
+        SDL_Rect place{};
+        SDL_GetWindowPosition(window, &place.x, &place.y);
+        SDL_GetWindowSize(window, &place.w, &place.h);
+        return place;
+    }
+    const SDL_Rect place = placeOnScreen(content, usable, frame);
+    SDL_SetWindowSize(window, place.w, place.h);
+    SDL_SetWindowPosition(window, place.x, place.y);
+    return place;
+}
+
+// The frame the window manager reports; none until it has, or without a window manager.
+std::optional<Borders> reportedFrame(SDL_Window* window) {
+    Borders frame;
+    if (SDL_GetWindowBordersSize(window, &frame.top, &frame.left, &frame.bottom, &frame.right) != 0 ||
+        frame.top + frame.left + frame.bottom + frame.right == 0) {
+        return std::nullopt;
+    }
+    return frame;
+}
+
+void logPlace(const SDL_Rect& place, const char* what, Size content) {
+    logf(LogLevel::Info, "window %dx%d at %d,%d %s the game's %gx%g", place.w, place.h, place.x, place.y,
+         what, content.width, content.height);
+}
+
 // An SDL window with its GLES2 context. The game draws into an offscreen target of its own size, which
 // each swap shows letterboxed in the window, whatever size the player gives the window.
 struct WindowSurface : GLView::Surface {
@@ -140,6 +193,8 @@ struct WindowSurface : GLView::Surface {
     Size content;
     OffscreenTarget stage;
     TextureCopier copier;
+    Size placed;         // the size the window was given at start
+    bool framed = false; // fitted to the frame the window manager reported
 
     ~WindowSurface() override {
         if (context) {
@@ -156,6 +211,7 @@ struct WindowSurface : GLView::Surface {
     }
     void makeCurrent() override { SDL_GL_MakeCurrent(window, context); }
     void swapBuffers() override {
+        fitToReportedFrame();
         int w = 0, h = 0;
         SDL_GL_GetDrawableSize(window, &w, &h);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -177,6 +233,22 @@ struct WindowSurface : GLView::Surface {
         SDL_GetWindowSize(window, &w, &h);
         return {static_cast<float>(w), static_cast<float>(h)};
     }
+    // The window manager may tell the frame only after the window is shown: then the window is fitted again
+    // with it, unless the player has already given it a size of their own.
+    void fitToReportedFrame() {
+        if (framed) {
+            return;
+        }
+        const std::optional<Borders> frame = reportedFrame(window);
+        if (!frame) {
+            return;
+        }
+        framed = true;
+        if (windowPoints() == placed) {
+            logPlace(fitToScreen(window, content, *frame), "in its frame shows", content);
+            placed = windowPoints();
+        }
+    }
     void toggleFullScreen() override {
         const bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
         if (SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
@@ -184,48 +256,6 @@ struct WindowSurface : GLView::Surface {
         }
     }
 };
-
-// Room the window manager's frame takes around a window's drawing area.
-struct Borders {
-    int top = 0, left = 0, bottom = 0, right = 0;
-};
-
-// A title bar's height, assumed until the window manager tells the real frame.
-constexpr int kAssumedTitleBar = 40;
-
-// The window size that shows all of `content` (never larger) inside the usable screen area with its frame,
-// and the window's place, centred in that area.
-SDL_Rect placeOnScreen(Size content, const SDL_Rect& usable, const Borders& frame) {
-    const Size room(float(usable.w - frame.left - frame.right), float(usable.h - frame.top - frame.bottom));
-    const float scale = std::min(1.0f, fitScale(content, room));
-    const int w = std::max(1, int(std::floor(content.width * scale)));
-    const int h = std::max(1, int(std::floor(content.height * scale)));
-    const int x = usable.x + frame.left + std::max(0, (int(room.width) - w) / 2);
-    const int y = usable.y + frame.top + std::max(0, (int(room.height) - h) / 2);
-    return {x, y, w, h};
-}
-
-// Fits the window into the usable screen area: first with an assumed title bar, then, once the window is
-// shown, with the frame the window manager reports.
-void fitToScreen(SDL_Window* window, Size content) {
-    SDL_Rect usable{};
-    if (SDL_GetDisplayUsableBounds(std::max(0, SDL_GetWindowDisplayIndex(window)), &usable) != 0 ||
-        usable.w <= 0 || usable.h <= 0) {
-        SDL_ShowWindow(window);
-        return;
-    }
-    SDL_Rect place = placeOnScreen(content, usable, {kAssumedTitleBar, 0, 0, 0});
-    SDL_SetWindowSize(window, place.w, place.h);
-    SDL_SetWindowPosition(window, place.x, place.y);
-    SDL_ShowWindow(window);
-    Borders frame;
-    if (SDL_GetWindowBordersSize(window, &frame.top, &frame.left, &frame.bottom, &frame.right) == 0 &&
-        frame.top + frame.left + frame.bottom + frame.right > 0) {
-        place = placeOnScreen(content, usable, frame);
-        SDL_SetWindowSize(window, place.w, place.h);
-        SDL_SetWindowPosition(window, place.x, place.y);
-    }
-}
 
 // Headless views share the one EGL display of the process.
 int& headlessDisplayUsers() {
@@ -339,12 +369,12 @@ std::unique_ptr<GLView::Surface> openWindowSurface(const std::string& title, Siz
         return nullptr;
     }
     SDL_SetWindowMinimumSize(surface->window, 96, 96);
-    fitToScreen(surface->window, size);
+    const SDL_Rect place = fitToScreen(surface->window, size, {kAssumedTitleBar, 0, 0, 0});
+    SDL_ShowWindow(surface->window);
     surface->setVSync(true);
-    int x = 0, y = 0, w = 0, h = 0;
-    SDL_GetWindowPosition(surface->window, &x, &y);
-    SDL_GetWindowSize(surface->window, &w, &h);
-    logf(LogLevel::Info, "window %dx%d at %d,%d shows the game's %gx%g", w, h, x, y, size.width, size.height);
+    surface->placed = surface->windowPoints();
+    logPlace(place, "shows", size);
+    surface->fitToReportedFrame();
     return surface;
 }
 

@@ -80,7 +80,7 @@ TEST_F(WindowRunTest, AQuitRequestEndsTheRunCleanly) {
     EXPECT_EQ(waitForProgram(pid), 0) << readFile(folder / "output.txt");
 }
 
-TEST_F(WindowRunTest, AtStartTheWindowFitsTheUsableAreaOfAFullHdScreenWithATaskBar) {
+TEST_F(WindowRunTest, TheWindowFitsTheUsableAreaOfAFullHdScreenWithATaskBarAndThenItsFrame) {
     PrivateXServer fullHd("1920x1080x24");
     ASSERT_FALSE(fullHd.display().empty());
     // A task bar 48 lines high, as a desktop announces it; the title bar is assumed until a window
@@ -89,13 +89,26 @@ TEST_F(WindowRunTest, AtStartTheWindowFitsTheUsableAreaOfAFullHdScreenWithATaskB
                           "-set", "_NET_WORKAREA", "0, 0, 1920, 1032"}),
               0);
     ::setenv("DISPLAY", fullHd.display().c_str(), 1);
+    const pid_t pid = startProgram(command({}), folder.path(), folder / "output.txt");
+    ASSERT_GT(pid, 0);
+    // Below the assumed title bar and above the task bar, centred across.
+    const bool placed =
+        waitForOutput(pid, folder / "output.txt", "window 744x992 at 588,40 shows the game's");
 
-    const int status = runProgram(command({"--frames", "3"}), folder.path(), folder / "output.txt");
+    // The frame as a window manager reports it once the window is up: a 20-line title bar, a 5-line
+    // bottom edge and 1-column sides. The window is fitted again so that all of it shows.
+    const bool framed =
+        placed &&
+        runProgram({"xprop", "-display", fullHd.display(), "-name", "Brisolane", "-format",
+                    "_NET_FRAME_EXTENTS", "32c", "-set", "_NET_FRAME_EXTENTS", "1, 1, 20, 5"}) == 0 &&
+        waitForOutput(pid, folder / "output.txt", "window 755x1007 at 582,20 in its frame shows the game's");
+    ::kill(pid, SIGTERM);
+    const int status = waitForProgram(pid);
 
     const std::string output = readFile(folder / "output.txt");
-    ASSERT_EQ(status, 0) << output;
-    // Below the assumed title bar and above the task bar, centred across.
-    EXPECT_NE(output.find("window 744x992 at 588,40 shows the game's 768x1024"), std::string::npos) << output;
+    EXPECT_TRUE(placed) << output;
+    EXPECT_TRUE(framed) << output;
+    EXPECT_EQ(status, 0) << output;
     EXPECT_NE(output.find("GL view 768x1024 (window)"), std::string::npos) << output;
 }
 
