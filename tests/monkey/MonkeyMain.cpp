@@ -47,7 +47,8 @@ constexpr const char* kUsage =
     "  One frame in N is drawn (default 8); the surface is WxH pixels (default 192x256).\n"
     "  A frame that takes S s of the main thread's CPU time (default 60), or 10 S s of waiting,\n"
     "  is reported as a hang with the main thread's stack.\n"
-    "  Exit status: 0 when every rule held, 1 when one broke, 2 for bad options.\n";
+    "  Exit status: 0 when every rule held, 1 when one broke, 2 for bad options, 3 when the game\n"
+    "  cannot start (or a hang was reported).\n";
 
 struct Options {
     uint32_t seed = 1;
@@ -281,6 +282,11 @@ int main(int argc, char** argv) {
         return 0;
     }
     // The game's pictures come from the art folder, as if the host had extracted them into its cache.
+    if (!std::filesystem::is_directory(shelltest::artFolder())) {
+        std::fprintf(stderr, "monkey: no art at %s (build the art_pack target)\n",
+                     shelltest::artFolder().c_str());
+        return 3;
+    }
     const std::filesystem::path root =
         std::filesystem::temp_directory_path() / ("brisolane-monkey-" + std::to_string(getpid()));
     host::SessionConfig config;
