@@ -23,13 +23,6 @@ class WindowRunTest : public ::testing::Test {
         ASSERT_FALSE(server.display().empty());
         ::setenv("DISPLAY", server.display().c_str(), 1);
         ::unsetenv("WAYLAND_DISPLAY");
-        // The leak check at the exit of a windowed run is off: LeakSanitizer's tracer (GCC 12's, on
-        // this glibc) sometimes records a bogus dynamic TLS range for the GL driver that SDL loads
-        // for the window, and crashes scanning it ("Tracer caught signal 11"), failing a run that
-        // did all it should. Headless runs of the same game keep the leak check, and so does
-        // every other test.
-        const char* options = std::getenv("ASAN_OPTIONS");
-        ::setenv("ASAN_OPTIONS", (std::string(options ? options : "") + ":detect_leaks=0").c_str(), 1);
     }
     std::vector<std::string> command(std::vector<std::string> extra) const {
         std::vector<std::string> argv = {BRISOLANE_PROGRAM, "--data-dir", (folder / "data").string(),
