@@ -160,17 +160,24 @@ TEST_F(AudioEngineTest, GainScalesAndPanMovesTheEffect) {
 }
 
 TEST_F(AudioEngineTest, PitchChangesHowLongAnEffectPlays) {
-    // The tone lasts 22050 device frames at pitch 1, 11025 at pitch 2.
+    // The tone lasts 22050 device frames at pitch 1, 11025 at pitch 2, 44100 at pitch 0.5. Each is
+    // watched until it ends, so how late the test thread starts the next one does not matter as long
+    // as it is well under the 11025 frames between their ends.
     auto& audio = AudioEngine::instance();
     int normal = audio.playEffect(file("tone.wav"), false, 1);
     int fast = audio.playEffect(file("tone.wav"), false, 2);
     int slow = audio.playEffect(file("tone.wav"), false, 0.5f);
-    mixFrames(16000);
+    const auto playsUntilEnd = [&](int id) {
+        for (int frames = 0; frames < 60000 && audio.isEffectPlaying(id); frames += 256) {
+            mixFrames(256);
+        }
+        return !audio.isEffectPlaying(id);
+    };
+    ASSERT_TRUE(playsUntilEnd(fast));
     EXPECT_TRUE(audio.isEffectPlaying(normal));
-    EXPECT_FALSE(audio.isEffectPlaying(fast));
-    mixFrames(16000);
-    EXPECT_FALSE(audio.isEffectPlaying(normal));
+    ASSERT_TRUE(playsUntilEnd(normal));
     EXPECT_TRUE(audio.isEffectPlaying(slow));
+    EXPECT_TRUE(playsUntilEnd(slow));
 }
 
 TEST_F(AudioEngineTest, EveryEffectCallIsRecordedInOrder) {

@@ -35,8 +35,9 @@ TEST_F(DirectorLoop, RealTimeMeasuresTheFrameAndCapsAStall) {
     EXPECT_DOUBLE_EQ(director().time() - before, Director::kMaxFrameTime);
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
     frames(1);
+    // At least the 20 ms slept (not the fixed 1/60 s); a loaded machine may oversleep up to the cap.
     EXPECT_GE(director().frameTime(), 0.019);
-    EXPECT_LT(director().frameTime(), Director::kMaxFrameTime);
+    EXPECT_LE(director().frameTime(), Director::kMaxFrameTime);
 }
 
 TEST_F(DirectorLoop, StoppingTheLoopKeepsAPendingDelayAndActions) {
