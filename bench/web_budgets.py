@@ -109,9 +109,11 @@ def desktop_startup(desktop):
 
 
 def desktop_studio_frame(desktop):
-    out = subprocess.run([os.path.join(desktop, 'bin', 'bench_game'), '--benchmark_filter=^BM_Frame/DressupView$',
-                          '--benchmark_format=json'], check=True, capture_output=True, text=True, cwd=desktop)
-    result = json.loads(out.stdout)['benchmarks'][0]
+    with tempfile.NamedTemporaryFile(suffix='.json') as out:
+        subprocess.run([os.path.join(desktop, 'bin', 'bench_game'), '--benchmark_filter=^BM_Frame/DressupView$',
+                        '--benchmark_out=' + out.name, '--benchmark_out_format=json'], check=True,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, cwd=desktop)
+        result = json.load(open(out.name))['benchmarks'][0]
     scale = {'ns': 1e-6, 'us': 1e-3, 'ms': 1, 's': 1e3}[result['time_unit']]
     return result['real_time'] * scale
 
@@ -126,10 +128,18 @@ def main():
     subprocess.run(['cmake', '--build', '--preset', 'release', '--target', 'brisolane', 'bench_game', 'art_pack'],
                    cwd=ROOT, check=True, stdout=subprocess.DEVNULL)
 
-    visits = [web_visits(args.site) for _ in range(args.runs)]
-    desktop_starts = [desktop_startup(args.desktop) for _ in range(args.runs)]
+    visits = []
+    for _ in range(args.runs):
+        visits.append(web_visits(args.site))
+        print('web visit: first %d bytes, second %d bytes, main menu after %.2f s' % visits[-1], flush=True)
+    desktop_starts = []
+    for _ in range(args.runs):
+        desktop_starts.append(desktop_startup(args.desktop))
+        print('desktop: main menu after %.2f s' % desktop_starts[-1], flush=True)
     web_frame = web_studio_frame(args.site)
+    print('web studio frame %.2f ms' % web_frame, flush=True)
     desktop_frame = desktop_studio_frame(args.desktop)
+    print('desktop studio frame %.2f ms' % desktop_frame, flush=True)
 
     first = statistics.median(v[0] for v in visits) / 1e6
     second = statistics.median(v[1] for v in visits) / 1e6

@@ -1,5 +1,6 @@
 #pragma once
-// Background music and sound effects on the audio device. Every call is also
+// Background music and sound effects on the audio device (audio/AudioDevice:
+// SDL_mixer, or the page's Web Audio in the browser build). Every call is also
 // recorded (which music, which effects, at which volumes) for the state dump.
 
 #include <cstdint>
@@ -8,6 +9,8 @@
 #include <vector>
 
 namespace bl {
+
+class AudioDevice;
 
 /// One request to play an effect, as the game made it.
 struct EffectCall {
@@ -92,8 +95,7 @@ class AudioEngine {
   private:
     AudioEngine();
     ~AudioEngine();
-    struct Device;
-    std::unique_ptr<Device> device_;
+    std::unique_ptr<AudioDevice> device_;
     AudioRecord record_;
     int nextEffectId_ = 1;
 };

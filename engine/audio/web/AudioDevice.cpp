@@ -1,18 +1,12 @@
-#include "audio/AudioEngine.h"
+#include "audio/AudioDevice.h"
 
 #include "base/Log.h"
-#include "platform/FileUtils.h"
 
-#include <algorithm>
-#include <cmath>
 #include <emscripten.h>
 
 namespace bl {
 
 namespace {
-
-constexpr float kMinPitch = 0.25f;
-constexpr float kMaxPitch = 4.0f;
 
 // The page's Web Audio graph: music and effects each through a gain node into an analyser that meters
 // what goes out. Browsers keep the context suspended until the player first touches the page; sounds
@@ -222,163 +216,54 @@ EM_JS(void, bl_audio_reset_meter, (), {
     a.peak = 0;
 });
 
-// Where a sound file named by the game lies in the page's files, through the search paths.
-std::string resolveAudioPath(const std::string& file) {
-    std::string found = FileUtils::instance().fullPathForFilename(file);
-    return found.empty() ? file : found;
-}
+// The page's audio graph.
+struct WebAudioDevice : AudioDevice {
+    float musicVolume = 1, effectsVolume = 1;
 
-float clampUnit(float value) {
-    return std::isnan(value) ? 0.0f : std::clamp(value, 0.0f, 1.0f);
-}
+    ~WebAudioDevice() override { bl_audio_close(); }
+
+    void playMusic(const std::string& path, bool loop) override {
+        if (!bl_audio_music_is(path.c_str(), loop)) {
+            bl_audio_play_music(path.c_str(), loop);
+        }
+    }
+    void stopMusic() override { bl_audio_stop_music(); }
+    bool musicPlaying() const override { return bl_audio_music_playing(); }
+    void preloadMusic(const std::string& path) override { bl_audio_preload(path.c_str()); }
+    void setMusicVolume(float volume) override {
+        musicVolume = volume;
+        bl_audio_volumes(musicVolume, effectsVolume);
+    }
+
+    bool playEffect(int id, const std::string& path, bool loop, float pitch, float pan, float gain) override {
+        return bl_audio_play_effect(id, path.c_str(), loop, pitch, pan, gain);
+    }
+    void stopEffect(int id) override { bl_audio_stop_effect(id); }
+    void stopAllEffects() override { bl_audio_stop_effects(); }
+    bool effectPlaying(int id) const override { return bl_audio_effect_playing(id); }
+    void preloadEffect(const std::string& path) override { bl_audio_preload(path.c_str()); }
+    void setEffectsVolume(float volume) override {
+        effectsVolume = volume;
+        bl_audio_volumes(musicVolume, effectsVolume);
+    }
+
+    AudioMeter meter() const override {
+        const int peak = bl_audio_peak();
+        return {static_cast<uint64_t>(bl_audio_seconds() * bl_audio_sample_rate()), peak, peak};
+    }
+    void resetMeter() override { bl_audio_reset_meter(); }
+};
 
 } // namespace
 
-// The page's audio graph is open.
-struct AudioEngine::Device {
-    ~Device() { bl_audio_close(); }
-};
-
-AudioEngine& AudioEngine::instance() {
-    static AudioEngine engine;
-    return engine;
-}
-
-AudioEngine::AudioEngine() = default;
-AudioEngine::~AudioEngine() = default;
-
 // The browser mixes; headless or not, the page's audio context plays (silently until a touch).
-bool AudioEngine::init(bool) {
-    if (device_) {
-        return true;
-    }
+std::unique_ptr<AudioDevice> AudioDevice::open(bool) {
     if (!bl_audio_open()) {
         logf(LogLevel::Error, "audio: this browser has no Web Audio");
-        return false;
+        return nullptr;
     }
-    device_ = std::make_unique<Device>();
-    bl_audio_volumes(record_.musicVolume, record_.effectsVolume);
     logf(LogLevel::Info, "audio: device open: driver 'webaudio', %d Hz, 2 channels", bl_audio_sample_rate());
-    return true;
-}
-
-void AudioEngine::shutdown() {
-    device_.reset();
-}
-
-bool AudioEngine::isReady() const {
-    return device_ != nullptr;
-}
-
-void AudioEngine::playBackgroundMusic(const std::string& file, bool loop) {
-    record_.music = file;
-    record_.musicLoop = loop;
-    if (!device_) {
-        return;
-    }
-    std::string path = resolveAudioPath(file);
-    if (!bl_audio_music_is(path.c_str(), loop)) {
-        bl_audio_play_music(path.c_str(), loop);
-    }
-}
-
-void AudioEngine::stopBackgroundMusic() {
-    record_.music.clear();
-    record_.musicLoop = false;
-    if (device_) {
-        bl_audio_stop_music();
-    }
-}
-
-void AudioEngine::setBackgroundMusicVolume(float volume) {
-    record_.musicVolume = clampUnit(volume);
-    if (device_) {
-        bl_audio_volumes(record_.musicVolume, record_.effectsVolume);
-    }
-}
-
-float AudioEngine::backgroundMusicVolume() const {
-    return record_.musicVolume;
-}
-
-bool AudioEngine::isBackgroundMusicPlaying() const {
-    return device_ && bl_audio_music_playing();
-}
-
-void AudioEngine::preloadBackgroundMusic(const std::string& file) {
-    if (device_) {
-        bl_audio_preload(resolveAudioPath(file).c_str());
-    }
-}
-
-int AudioEngine::playEffect(const std::string& file, bool loop, float pitch, float pan, float gain) {
-    EffectCall call{file, loop, pitch, pan, gain, -1};
-    if (device_) {
-        float played = std::isnan(pitch) ? 1.0f : std::clamp(pitch, kMinPitch, kMaxPitch);
-        float side = std::isnan(pan) ? 0.0f : std::clamp(pan, -1.0f, 1.0f);
-        int id = nextEffectId_;
-        if (bl_audio_play_effect(id, resolveAudioPath(file).c_str(), loop, played, side, clampUnit(gain))) {
-            call.id = id;
-            ++nextEffectId_;
-        }
-    }
-    record_.effects.push_back(call);
-    return call.id;
-}
-
-void AudioEngine::stopEffect(int id) {
-    if (device_ && id > 0) {
-        bl_audio_stop_effect(id);
-    }
-}
-
-void AudioEngine::stopAllEffects() {
-    if (device_) {
-        bl_audio_stop_effects();
-    }
-}
-
-bool AudioEngine::isEffectPlaying(int id) const {
-    return device_ && id > 0 && bl_audio_effect_playing(id);
-}
-
-void AudioEngine::setEffectsVolume(float volume) {
-    record_.effectsVolume = clampUnit(volume);
-    if (device_) {
-        bl_audio_volumes(record_.musicVolume, record_.effectsVolume);
-    }
-}
-
-float AudioEngine::effectsVolume() const {
-    return record_.effectsVolume;
-}
-
-void AudioEngine::preloadEffect(const std::string& file) {
-    if (device_) {
-        bl_audio_preload(resolveAudioPath(file).c_str());
-    }
-}
-
-const AudioRecord& AudioEngine::record() const {
-    return record_;
-}
-
-void AudioEngine::clearRecord() {
-    record_.effects.clear();
-}
-
-AudioMeter AudioEngine::meter() const {
-    if (!device_) {
-        return {};
-    }
-    const int peak = bl_audio_peak();
-    return {static_cast<uint64_t>(bl_audio_seconds() * bl_audio_sample_rate()), peak, peak};
-}
-
-void AudioEngine::resetMeter() {
-    if (device_) {
-        bl_audio_reset_meter();
-    }
+    return std::make_unique<WebAudioDevice>();
 }
 
 } // namespace bl
