@@ -19,7 +19,8 @@ class HostServices {
     /// Shows the more-games list.
     virtual void showMoreButton(int32_t which) = 0;
     /// Copies the snapshot "my_image.jpg" of the writable folder into the gallery; the answer comes
-    /// through nativeImageDownloaded.
+    /// through nativeImageDownloaded. The snapshot is read before this returns: the next save may
+    /// replace it right after.
     virtual void saveImageToLibrary() = 0;
     /// Offers the snapshot for sharing.
     virtual void openShareActivityWithScore(int64_t score) = 0;

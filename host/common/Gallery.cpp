@@ -91,6 +91,10 @@ std::optional<int> Gallery::nextNumber() const {
     return highest + 1;
 }
 
+bool Gallery::read(const fs::path& picture, std::vector<char>& bytes) {
+    return readFile(picture, bytes);
+}
+
 GalleryResult Gallery::add(const fs::path& picture) const {
     std::vector<char> bytes;
     if (!readFile(picture, bytes)) {
@@ -98,6 +102,13 @@ GalleryResult Gallery::add(const fs::path& picture) const {
     }
     if (!looksLikeJpeg(bytes)) {
         return failure(picture.string() + " is not a JPEG picture");
+    }
+    return add(bytes);
+}
+
+GalleryResult Gallery::add(const std::vector<char>& bytes) const {
+    if (!looksLikeJpeg(bytes)) {
+        return failure("the picture is not a JPEG picture");
     }
     std::error_code error;
     fs::create_directories(folder_, error);

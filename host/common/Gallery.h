@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace host {
 
@@ -22,6 +23,11 @@ class Gallery {
 
     /// Copies a JPEG picture into the gallery as the next "Brisolane-NNNN.jpg".
     GalleryResult add(const std::filesystem::path& picture) const;
+    /// Puts the bytes of a JPEG picture read earlier into the gallery as the next "Brisolane-NNNN.jpg".
+    GalleryResult add(const std::vector<char>& bytes) const;
+
+    /// Reads a picture file whole; false when it cannot be read.
+    static bool read(const std::filesystem::path& picture, std::vector<char>& bytes);
 
     /// The gallery folder.
     const std::filesystem::path& folder() const { return folder_; }

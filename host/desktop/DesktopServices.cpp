@@ -97,8 +97,12 @@ void DesktopServices::showMoreButton(int32_t) {
 }
 
 void DesktopServices::saveImageToLibrary() {
-    worker_.post([this] {
-        const GalleryResult result = gallery_.add(snapshot());
+    // Read now, while the snapshot is this save's: the next save may take its place at once.
+    std::vector<char> bytes;
+    const bool read = Gallery::read(snapshot(), bytes);
+    worker_.post([this, read, bytes = std::move(bytes)] {
+        const GalleryResult result =
+            read ? gallery_.add(bytes) : GalleryResult{false, {}, "cannot read " + snapshot().string()};
         if (result.ok) {
             bl::logf(bl::LogLevel::Info, "gallery: picture saved as %s", result.file.c_str());
         } else {

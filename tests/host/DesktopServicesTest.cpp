@@ -15,6 +15,7 @@
 
 using host::DataFolders;
 using host::DesktopServices;
+using host::Gallery;
 
 namespace {
 
@@ -150,6 +151,23 @@ TEST_F(DesktopServicesTest, TwoSavesGiveTwoGalleryFilesAndTwoReports) {
     EXPECT_EQ(readFile(folders.gallery / "Brisolane-0002.jpg"), jpeg + "two");
     const bl::MessageBoxEntry downloaded{"Image Downloaded...", "Image has been downloaded to Gallery..."};
     EXPECT_EQ(alertsAfterAFrame(), (std::vector<bl::MessageBoxEntry>{downloaded, downloaded}));
+}
+
+TEST_F(DesktopServicesTest, ASaveCopiesThePictureItWasAskedForThoughTheNextReplacesItAtOnce) {
+    DesktopServices services(folders, folder / "pack", false);
+    const std::string jpeg = std::string("\xFF\xD8\xFF\xE0", 4) + std::string(100, 'j');
+    writeFile(folder / "before.jpg", jpeg + "before");
+    Gallery(folders.gallery).add(folder / "before.jpg"); // an earlier picture, never overwritten
+
+    writeFile(folders.writable / "my_image.jpg", jpeg + "one");
+    services.saveImageToLibrary();
+    writeFile(folders.writable / "my_image.jpg", jpeg + "two"); // the next save, before the copy ran
+    services.saveImageToLibrary();
+    services.waitUntilIdle();
+
+    EXPECT_EQ(readFile(folders.gallery / "Brisolane-0001.jpg"), jpeg + "before");
+    EXPECT_EQ(readFile(folders.gallery / "Brisolane-0002.jpg"), jpeg + "one");
+    EXPECT_EQ(readFile(folders.gallery / "Brisolane-0003.jpg"), jpeg + "two");
 }
 
 TEST_F(DesktopServicesTest, ASaveWithoutAPictureReportsFailure) {

@@ -1,9 +1,10 @@
 package org.brisolane;
 
 import java.io.IOException;
+import java.nio.file.FileAlreadyExistsException;
 import java.nio.file.Files;
 import java.nio.file.Path;
-import java.nio.file.StandardCopyOption;
+import java.nio.file.StandardOpenOption;
 
 /**
  * The Java host, as a phone's activity would be: static methods with the names
@@ -63,7 +64,9 @@ public final class BrisolaneHost {
 
     public static void saveImageToLibrary() {
         HostLog.record("saveImageToLibrary");
-        startWorker("host-gallery", () -> GameLib.nativeImageDownloaded(copyToGallery()));
+        // Read now, while the snapshot is this save's: the next save may take its place at once.
+        byte[] picture = readSnapshot();
+        startWorker("host-gallery", () -> GameLib.nativeImageDownloaded(picture != null && copyToGallery(picture)));
     }
 
     public static void OpenShareActivityWithScore(long score) {
@@ -96,16 +99,27 @@ public final class BrisolaneHost {
         worker.start();
     }
 
-    // Copies the game's snapshot into the gallery as the next numbered picture.
-    private static boolean copyToGallery() {
+    private static byte[] readSnapshot() {
         try {
-            Path picture = writableDir.resolve("my_image.jpg");
+            return Files.readAllBytes(writableDir.resolve("my_image.jpg"));
+        } catch (IOException e) {
+            System.err.println("host: cannot read the snapshot: " + e.getMessage());
+            return null;
+        }
+    }
+
+    // Puts a picture into the gallery as the next numbered file; a number taken meanwhile is skipped,
+    // never overwritten.
+    private static boolean copyToGallery(byte[] picture) {
+        try {
             Files.createDirectories(galleryDir);
             for (int number = 1; number < 100000; ++number) {
                 Path target = galleryDir.resolve(String.format("Brisolane-%04d.jpg", number));
-                if (!Files.exists(target)) {
-                    Files.copy(picture, target, StandardCopyOption.COPY_ATTRIBUTES);
+                try {
+                    Files.write(target, picture, StandardOpenOption.CREATE_NEW, StandardOpenOption.WRITE);
                     return true;
+                } catch (FileAlreadyExistsException taken) {
+                    // the next number
                 }
             }
         } catch (IOException e) {
