@@ -212,7 +212,7 @@ void BM_Alternating(benchmark::State& state, const ScreenCase& screen) {
 }
 
 // Beside the floor of an engine without trimming: the same frame captured with every picture file drawn
-// as one whole quad (atlas frames stay as packed), replayed from one static buffer.
+// as one whole blended quad (atlas frames stay as packed), replayed from one static buffer.
 void BM_WholeQuads(benchmark::State& state, const ScreenCase& screen) {
     if (!showScreen(state, screen)) {
         return;

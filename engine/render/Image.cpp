@@ -311,4 +311,24 @@ Rect Image::contentBounds() const {
             static_cast<float>(bottom - top + 1)};
 }
 
+bool Image::isOpaque() const {
+    if (width_ <= 0 || height_ <= 0) {
+        return false;
+    }
+    constexpr uint32_t alphaMask = std::endian::native == std::endian::little ? 0xff000000u : 0x000000ffu;
+    constexpr size_t kChunk = 64;
+    const size_t count = pixels_.size() / 4;
+    // A chunk at a time without an early exit inside it, so the compiler can vectorise the test.
+    for (size_t i = 0; i < count; i += kChunk) {
+        uint32_t all = alphaMask;
+        for (size_t k = i, end = std::min(count, i + kChunk); k < end; ++k) {
+            all &= pixelWord(pixels_.data() + k * 4);
+        }
+        if ((all & alphaMask) != alphaMask) {
+            return false;
+        }
+    }
+    return true;
+}
+
 } // namespace bl

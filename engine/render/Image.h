@@ -45,6 +45,8 @@ class Image {
     /// The smallest rectangle (pixels, origin top left) outside which every pixel is fully transparent
     /// (alpha 0; premultiplied, colour 0 too), so drawing it changes nothing; empty when all are.
     Rect contentBounds() const;
+    /// True when every pixel has full alpha.
+    bool isOpaque() const;
 
   private:
     int width_ = 0;

@@ -99,8 +99,9 @@ class Renderer {
     int drawCalls() const { return lastDrawCalls_; }
     int quads() const { return lastQuads_; }
 
-    /// Whether sprites leave out the transparent edges of their textures (on by default). Off, a picture
-    /// file is drawn as one whole quad: the same pixels, for comparison.
+    /// Whether sprites skip what their pictures do not need (on by default): the transparent edges are not
+    /// drawn and opaque pictures are not blended. Off, every picture is one whole blended quad: the same
+    /// pixels, for comparison.
     void setTrimming(bool on) { trimming_ = on; }
     bool trimming() const { return trimming_; }
 

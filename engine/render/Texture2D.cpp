@@ -23,6 +23,10 @@ Texture2D* Texture2D::createWithImage(const Image& image, const Rect& contentRec
     }
     if (texture) {
         texture->contentRect_ = contentRect;
+        // A picture with transparent edges is not opaque; only a whole one needs looking at.
+        texture->opaque_ = contentRect == Rect(0, 0, static_cast<float>(image.width()),
+                                               static_cast<float>(image.height())) &&
+                           image.isOpaque();
     }
     return texture;
 }

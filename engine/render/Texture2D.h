@@ -31,6 +31,8 @@ class Texture2D : public Ref {
     /// Where the texels that draw anything lie (pixels, origin top left): outside it every texel is
     /// transparent. The whole texture unless it was made from a picture.
     const Rect& contentRect() const { return contentRect_; }
+    /// True when every texel has full alpha (only known for textures made from a picture).
+    bool isOpaque() const { return opaque_; }
     /// The file it was loaded from (empty for made textures).
     const std::string& path() const { return path_; }
     void setPath(const std::string& path) { path_ = path; }
@@ -47,6 +49,7 @@ class Texture2D : public Ref {
     int width_ = 0;
     int height_ = 0;
     Rect contentRect_;
+    bool opaque_ = false;
     std::string path_;
     bool placeholder_ = false;
 };

@@ -171,7 +171,10 @@ void Sprite::draw(Renderer& renderer, const Affine& nodeToWorld, uint32_t) {
         return;
     }
     if (content == rect) {
-        renderer.drawQuad(tex, programState_.get(), blend_, quad);
+        // Opaque texels at full opacity replace the target whatever it holds: blending them is wasted.
+        const bool opaque = tex->isOpaque() && !programState_ && displayedOpacity() == 255 &&
+                            (blend_ == BlendFunc::premultiplied() || blend_ == BlendFunc::straightAlpha());
+        renderer.drawQuad(tex, programState_.get(), opaque ? BlendFunc::opaque() : blend_, quad);
         return;
     }
     const Vec2 trim = frame_->trimOffset();

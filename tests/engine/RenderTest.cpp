@@ -110,6 +110,15 @@ TEST(Image, ContentBoundsHoldEveryPixelThatDraws) {
     EXPECT_EQ(Image().contentBounds(), Rect());
 }
 
+TEST(Image, OpaqueOnlyWithFullAlphaEverywhere) {
+    Image opaque = test::solidImage(70, 9, {10, 20, 30, 255});
+    EXPECT_TRUE(opaque.isOpaque());
+    Image lastPixel = opaque;
+    lastPixel.pixels().back() = 254;
+    EXPECT_FALSE(lastPixel.isOpaque());
+    EXPECT_FALSE(Image().isOpaque());
+}
+
 TEST_F(Render, HeadlessViewHasTheRequestedSize) {
     EXPECT_TRUE(view_->isHeadless());
     EXPECT_EQ(view_->frameSize(), Size(768, 1024));

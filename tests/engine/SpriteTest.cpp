@@ -195,6 +195,43 @@ TEST_F(Sprites, PictureFilesDrawOnlyWhereTheirPixelsLieWithTheSamePixels) {
     }
 }
 
+TEST_F(Sprites, OpaquePicturesAtFullOpacityReplaceTheTargetWithoutBlending) {
+    Image picture = test::solidImage(40, 30, {200, 100, 50, 255});
+    picture.pixels()[5] = 180; // not one flat colour
+    test::writePng(dir_ + "opaque.png", picture);
+    struct Case {
+        uint8_t opacity;
+        bool trimming;
+        BlendFunc expected;
+    } cases[] = {
+        {255, true, BlendFunc::opaque()},
+        {254, true, BlendFunc::premultiplied()},
+        {255, false, BlendFunc::premultiplied()},
+    };
+    for (const Case& c : cases) {
+        Scene* scene = Scene::create();
+        scene->addChild(LayerColor::create({90, 140, 200, 255}));
+        Sprite* sprite = Sprite::create(dir_ + "opaque.png");
+        sprite->setPosition(100.5f, 100.25f);
+        sprite->setScale(1.3f);
+        sprite->setOpacity(c.opacity);
+        scene->addChild(sprite);
+        std::vector<Vertex> vertices;
+        std::vector<CapturedDraw> calls;
+        renderer().setTrimming(c.trimming);
+        renderer().setCapture(&vertices, &calls);
+        drawFrame(scene);
+        renderer().setCapture(nullptr);
+        std::vector<uint8_t> drawn = pixels({0, 0, 256, 256});
+        renderer().setTrimming(!c.trimming);
+        drawFrame(scene);
+        renderer().setTrimming(true);
+        EXPECT_TRUE(drawn == pixels({0, 0, 256, 256})) << int(c.opacity);
+        ASSERT_EQ(calls.size(), 2u);
+        EXPECT_EQ(calls[1].blend, c.expected) << int(c.opacity) << " " << c.trimming;
+    }
+}
+
 TEST_F(Sprites, FullyTransparentPicturesDrawNoQuad) {
     test::writePng(dir_ + "clear.png", test::solidImage(32, 32, {255, 255, 255, 0}));
     Scene* scene = Scene::create();
