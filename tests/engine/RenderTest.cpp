@@ -379,7 +379,7 @@ TEST_F(Render, CaptureRecordsEveryDrawCallWithItsTextureClipAndQuads) {
     for (const CapturedDraw& draw : draws) {
         EXPECT_EQ(draw.quads, 1u);
         EXPECT_EQ(draw.state.get(), GLProgramState::defaultState());
-        EXPECT_EQ(draw.blend, BlendFunc::premultiplied());
+        EXPECT_EQ(draw.blend, BlendFunc::opaque()); // opaque pictures replace the target unblended
     }
 }
 
