@@ -60,6 +60,12 @@ DressupView* DressupView::create() {
 }
 
 DressupView::~DressupView() {
+    // A choice still on its way when the studio went keeps the look's outfit rule all the same.
+    for (const Category& c : categories()) {
+        if (pending_[slot(c.id)]) {
+            settleOutfit(c.apply);
+        }
+    }
     // The next studio may already have published its own; only ours go.
     look::LookState& s = look::state();
     if (hand_ != nullptr && s.Hand == hand_) {
@@ -392,7 +398,19 @@ void DressupView::onOptionButtonCallback(bl::Ref* sender) {
 }
 
 void DressupView::scheduleApply(CategoryId id) {
+    pending_[slot(id)] = true;
     studio::scheduleApply(this, static_cast<int>(id), kChoiceSeconds, [this, id] { ApplyItem(id); });
+}
+
+void DressupView::settleOutfit(ApplyRule rule) {
+    // A dress and a top or bottom never stand in the look together.
+    look::LookState& s = look::state();
+    if (rule == ApplyRule::Dress) {
+        s.TopNo = 0;
+        s.BottomNo = 0;
+    } else if (rule == ApplyRule::Top || rule == ApplyRule::Bottom) {
+        s.DressNo = 0;
+    }
 }
 
 void DressupView::ApplyEnable() {
@@ -430,20 +448,18 @@ void DressupView::ApplyItem(CategoryId id) {
     const Category& c = category(id);
     look::LookState& s = look::state();
     int n = *c.item;
+    pending_[slot(id)] = false;
+    settleOutfit(c.apply);
     switch (c.apply) {
     case ApplyRule::Dress:
         rig_.wearDress(n);
         ToolCompleteParticle(id);
-        s.TopNo = 0;
-        s.BottomNo = 0;
         break;
     case ApplyRule::Top:
-        s.DressNo = 0;
         rig_.wearTop(n);
         ToolCompleteParticle(id);
         break;
     case ApplyRule::Bottom:
-        s.DressNo = 0;
         rig_.wearBottom(n);
         ToolCompleteParticle(id);
         break;

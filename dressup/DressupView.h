@@ -91,6 +91,7 @@ class DressupView : public bl::Layer {
     studio::Controls controls() const;
 
     void scheduleApply(dressup::CategoryId id);
+    static void settleOutfit(dressup::ApplyRule rule);
     std::vector<bl::Sprite*> tintSprites(const dressup::Category& category) const;
     void turnPage(int step);
     void openCategory(const dressup::Category& category);
@@ -107,6 +108,7 @@ class DressupView : public bl::Layer {
     dressup::CategoryId currentCategory_ = dressup::CategoryId::Dress;
     int currentPage_ = 1;
     bool applyBusy_ = false;
+    std::array<bool, 11> pending_{}; // by category id: an application is on its way
     float panelUnitHeight_ = 0;
 
     bl::Sprite* titleSprite_ = nullptr;

@@ -84,6 +84,28 @@ TEST_F(DressupChoice, ASecondTapWithinHalfASecondIsIgnoredAndOneAfterIsAccepted)
     EXPECT_EQ(effectsOf("particle.mp3"), 2u);
 }
 
+TEST_F(DressupChoice, LeavingWhileAChoiceIsOnItsWayKeepsTheOutfitRule) {
+    struct Case {
+        CategoryId worn, chosen;
+    };
+    const Case cases[] = {{CategoryId::Bottom, CategoryId::Dress}, {CategoryId::Dress, CategoryId::Top}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(dressup::category(c.chosen).name);
+        look::reset();
+        enterDressup();
+        wait(1.6);
+        wear(c.worn, 3);
+        open(c.chosen);
+        choose(c.chosen, 2);
+        enterDressup(); // the studio is gone before the choice lands, and built again
+        const look::LookState& s = look::state();
+        EXPECT_EQ(*dressup::category(c.chosen).item, 2);
+        EXPECT_FALSE(s.DressNo >= 1 && (s.TopNo >= 1 || s.BottomNo >= 1))
+            << "dress " << s.DressNo << " with top " << s.TopNo << " and bottom " << s.BottomNo;
+        expectDollShowsLook();
+    }
+}
+
 TEST_F(DressupChoice, ATapWhileHeldOffDoesNotLengthenTheWait) {
     look::LookState& s = look::state();
     open(CategoryId::Socks);
