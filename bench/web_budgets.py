@@ -110,7 +110,7 @@ def desktop_startup(desktop):
 
 def desktop_studio_frame(desktop):
     with tempfile.NamedTemporaryFile(suffix='.json') as out:
-        subprocess.run([os.path.join(desktop, 'bin', 'bench_game'), '--benchmark_filter=^BM_Frame/DressupView$',
+        subprocess.run([os.path.join(desktop, 'bin', 'bench_game'), '--benchmark_filter=^BM_Frame/DressupView/',
                         '--benchmark_out=' + out.name, '--benchmark_out_format=json'], check=True,
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, cwd=desktop)
         result = json.load(open(out.name))['benchmarks'][0]

@@ -20,10 +20,6 @@ class SiteHandler(http.server.SimpleHTTPRequestHandler):
     def guess_type(self, path):
         return TYPES.get(os.path.splitext(path)[1], super().guess_type(path))
 
-    def end_headers(self):
-        self.send_header('Cache-Control', 'no-cache')
-        super().end_headers()
-
     def do_GET(self):
         path = self.translate_path(self.path)
         if os.path.isdir(path):
@@ -51,17 +47,26 @@ class SiteHandler(http.server.SimpleHTTPRequestHandler):
         self.end_headers()
         self.wfile.write(body)
 
+    def send_response(self, code, message=None):
+        self.answer_code = code
+        self.body_length = 0
+        super().send_response(code, message)
+
     def send_header(self, keyword, value):
         if keyword == 'Content-Length':
             self.body_length = int(value)
         super().send_header(keyword, value)
 
-    def log_request(self, code='-', size='-'):
+    def end_headers(self):
+        self.send_header('Cache-Control', 'no-cache')
+        super().end_headers()
         # BRISOLANE_SERVE_LOG=1: one line an answer with the bytes of its body, for measuring transfers.
         if os.environ.get('BRISOLANE_SERVE_LOG'):
-            sys.stderr.write('served %s %s %d\n' % (self.path, code, getattr(self, 'body_length', 0)))
+            sys.stderr.write('served %s %s %d\n' % (self.path, self.answer_code, self.body_length))
             sys.stderr.flush()
-        self.body_length = 0
+
+    def log_request(self, code='-', size='-'):
+        pass
 
     def log_message(self, format, *args):
         pass
