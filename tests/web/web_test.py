@@ -270,6 +270,16 @@ class WebGameTest(unittest.TestCase):
         self.game.tap(317, 352)  # the same tap with one finger opens it
         self.game.wait_scene('MakeUpView')
 
+    def test_the_mouse_is_the_finger(self):
+        self.game.settle(0.5)
+        x, y = self.game.to_page(550, 470)  # play
+        self.browser.page.send('Input.dispatchMouseEvent', type='mousePressed', x=x, y=y, button='left',
+                               clickCount=1)
+        self.game.frames(1)
+        self.browser.page.send('Input.dispatchMouseEvent', type='mouseReleased', x=x, y=y, button='left',
+                               clickCount=1)
+        self.game.wait_scene('LevelScreen')
+
     def test_the_back_gesture_stays_in_the_game(self):
         self.game.settle(0.5)
         self.game.tap(550, 470)
