@@ -13,6 +13,10 @@
 #include <algorithm>
 #include <utility>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace bl {
 
 namespace gl {
@@ -56,7 +60,23 @@ GLView*& currentView() {
 
 } // namespace
 
+namespace {
+
+// Blocks of picture size (decoded pictures, the driver's copies of textures) come straight from the system
+// and go straight back when freed. With the allocator's default, the threshold slides up to the largest block
+// freed so far, and the pictures a screen frees when it is left stay resident, scattered over the arenas of
+// the threads that decoded them: the resident size grew by hundreds of MiB over studio round trips.
+void giveLargeBlocksBack() {
+#if defined(__GLIBC__)
+    constexpr int kLargeBlock = 256 * 1024;
+    mallopt(M_MMAP_THRESHOLD, kLargeBlock);
+#endif
+}
+
+} // namespace
+
 GLView::GLView(std::unique_ptr<Surface> surface) : surface_(std::move(surface)) {
+    giveLargeBlocksBack();
     gl::setContextAlive(true);
     Size size = surface_->size();
     const char* mode = !surface_->headless()     ? "window"
