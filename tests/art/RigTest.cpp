@@ -5,6 +5,7 @@
 #include "assets/Manifest.h"
 
 #include <cmath>
+#include <cstdio>
 #include <gtest/gtest.h>
 
 using namespace arttest;
@@ -36,8 +37,9 @@ bool inside(const Extent& inner, const Extent& outer) {
 }
 
 std::string describe(const Extent& e) {
-    return "(" + std::to_string(e.left) + ", " + std::to_string(e.bottom) + ") - (" +
-           std::to_string(e.right) + ", " + std::to_string(e.top) + ")";
+    char text[160];
+    std::snprintf(text, sizeof text, "(%g, %g) - (%g, %g)", e.left, e.bottom, e.right, e.top);
+    return text;
 }
 
 std::vector<std::string> namesOf(std::string_view pattern) {
