@@ -12,6 +12,7 @@
 #include "app/HostEntry.h"
 #include "base/Log.h"
 #include "platform/NativeInterface.h"
+#include "render/RenderTexture.h"
 
 #include <atomic>
 #include <chrono>
@@ -380,6 +381,9 @@ int main(int argc, char** argv) {
         }
         done = true;
         watchdog.join();
+        // A save still in flight lets go of its render texture before the session ends.
+        bl::RenderTexture::waitForSaves();
+        session.step();
     }
     NativeInterface::setHost(nullptr);
     std::error_code error;

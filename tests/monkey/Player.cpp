@@ -33,7 +33,10 @@ const char* const kImageFailed =
 } // namespace
 
 void Player::restart(uint32_t seed) {
+    // A save in flight hands its picture back through the main thread's queue, which the reset drops;
+    // one more frame lets it finish and let go of its render texture.
     bl::RenderTexture::waitForSaves();
+    session_.step();
     session_.appForeground();
     bl::Director& director = bl::Director::instance();
     // The view scale goes back to 1; the task it posts is dropped with the rest.
