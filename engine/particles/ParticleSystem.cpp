@@ -183,7 +183,10 @@ void ParticleSystem::update(float dt) {
     if (active_ && config_.emissionRate > 0) {
         birthOrigin_ = nodeToWorldTransform().apply({0, 0});
         emitCounter_ += dt * config_.emissionRate;
-        while (emitCounter_ >= 1.0f && particles_.size() < static_cast<size_t>(config_.maxParticles)) {
+        // No more tries than the room left: a huge rate with lives that come out as zero would never end.
+        size_t room = static_cast<size_t>(config_.maxParticles) -
+                      std::min(particles_.size(), size_t(config_.maxParticles));
+        for (; emitCounter_ >= 1.0f && room > 0; --room) {
             emit();
             emitCounter_ -= 1.0f;
         }
