@@ -254,12 +254,11 @@ void RenderTexture::saveToFile(const std::string& fileName, ImageFormat format, 
     std::string fullPath = FileUtils::instance().writableFolder() + fileName;
     if (!isPlainFileName(fileName)) {
         logf(LogLevel::Error, "cannot save a picture as '%s': not a plain file name", fileName.c_str());
-        retain();
-        Director::instance().postToMainThread([this, callback, fullPath] {
+        // Kept alive until the callback has run, or until the queue is dropped with the game.
+        Director::instance().postToMainThread([self = RefPtr<RenderTexture>(this), callback, fullPath] {
             if (callback) {
-                callback(this, false, fullPath);
+                callback(self.get(), false, fullPath);
             }
-            release();
         });
         return;
     }
@@ -272,9 +271,10 @@ void RenderTexture::saveToFile(const std::string& fileName, ImageFormat format, 
 
 void RenderTexture::startSave(const std::string& fullPath, ImageFormat format, bool rgba,
                               SaveCallback callback, Image image) {
-    // Kept alive until the callback has run on the drawing thread.
-    retain();
-    startBackgroundJob([this, image = std::move(image), format, rgba, callback, fullPath]() mutable {
+    // Kept alive until the callback has run on the drawing thread, or until the queue is dropped with the
+    // game; the reference only moves on the worker, so it is counted on the drawing thread alone.
+    startBackgroundJob([self = RefPtr<RenderTexture>(this), image = std::move(image), format, rgba, callback,
+                        fullPath]() mutable {
         if (format == ImageFormat::Png && rgba) {
             image.unpremultiply();
         }
@@ -283,11 +283,10 @@ void RenderTexture::startSave(const std::string& fullPath, ImageFormat format, b
         if (!ok) {
             logf(LogLevel::Error, "saving the picture %s failed", fullPath.c_str());
         }
-        Director::instance().postToMainThread([this, callback, ok, fullPath] {
+        Director::instance().postToMainThread([self = std::move(self), callback, ok, fullPath] {
             if (callback) {
-                callback(this, ok, fullPath);
+                callback(self.get(), ok, fullPath);
             }
-            release();
         });
     });
 }

@@ -1,6 +1,9 @@
 #include "render/RenderTexture.h"
 
 #include "RenderFixture.h"
+#include "base/AutoreleasePool.h"
+#include "base/BackgroundJobs.h"
+#include "core/Director.h"
 #include "core/Scene.h"
 #include "render/LayerColor.h"
 #include "sprite/Sprite.h"
@@ -175,6 +178,22 @@ TEST_F(RenderTextures, AFailedWriteIsReportedAsAFailure) {
         EXPECT_FALSE(ok) << name;
     }
     EXPECT_FALSE(std::filesystem::exists(dir_ + "../escape.jpg"));
+}
+
+TEST_F(RenderTextures, ASaveWhoseCallbackNeverRunsLetsItsTargetGo) {
+    // The game ends (the director is reset) after the picture is written but before its callback ran.
+    FileUtils::instance().setWritableFolder(dir_);
+    RefPtr<RenderTexture> target = RenderTexture::create(8, 8);
+    bool called = false;
+    target->saveToFile("dropped.jpg", ImageFormat::Jpeg, true,
+                       [&](RenderTexture*, bool, const std::string&) { called = true; });
+    target->saveToFile("../dropped.jpg", ImageFormat::Jpeg, true,
+                       [&](RenderTexture*, bool, const std::string&) { called = true; });
+    waitForBackgroundJobs();
+    Director::instance().reset();
+    AutoreleasePool::instance().drain();
+    EXPECT_FALSE(called);
+    EXPECT_EQ(target->refCount(), 1u) << "only the test holds the target";
 }
 
 TEST_F(RenderTextures, DrawingIntoTheTargetLeavesTheWindowAlone) {
