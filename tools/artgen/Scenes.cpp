@@ -724,15 +724,20 @@ void drawTitle(cairo_t* cr, int w, int h) {
     fillOutline(cr, kWhite, 2);
 }
 
-void drawDefaultHead(cairo_t* cr) {
-    hair::drawBack(cr, 1);
-    face::drawBase(cr);
+// The default look's make-up and open eyes, over a face already drawn.
+void drawDefaultFeatures(cairo_t* cr) {
     face::drawBlush(cr, 1);
     face::drawBrows(cr, 1);
     face::drawEyeWhites(cr);
     face::drawIris(cr, 1);
     face::drawLashesOpen(cr, 1, 1);
     face::drawLips(cr, 1);
+}
+
+void drawDefaultHead(cairo_t* cr) {
+    hair::drawBack(cr, 1);
+    face::drawBase(cr);
+    drawDefaultFeatures(cr);
     hair::drawFront(cr, 1);
 }
 
@@ -773,12 +778,7 @@ void drawOptionFace(cairo_t* cr, int w, int h) {
         hair::drawBack(cr, 1);
         body::drawMakeupBust(cr, -330);
         body::drawMakeupCloth(cr, -330);
-        face::drawBlush(cr, 1);
-        face::drawBrows(cr, 1);
-        face::drawEyeWhites(cr);
-        face::drawIris(cr, 1);
-        face::drawLashesOpen(cr, 1, 1);
-        face::drawLips(cr, 1);
+        drawDefaultFeatures(cr);
         hair::drawFront(cr, 1);
     });
 }
