@@ -41,6 +41,7 @@ using Clock = std::chrono::steady_clock;
 constexpr const char* kUsage =
     "usage: monkey [--help] [--keep-going] [--seed N] [--seeds K] [--events N] [--size WxH] [--out DIR]\n"
     "              [--shrink-seconds S] [--hang-seconds S] [--draw-every N] [--replay FILE]\n"
+    "              [--assets DIR]\n"
     "  Plays K seeds from N (default 1, 1) of N events each (default 2000) and checks the game's\n"
     "  rules after every frame. A broken rule writes a shrunk script reproducing it into DIR\n"
     "  (default monkey-failures). --replay plays such a script and checks the rules again.\n"
@@ -48,6 +49,7 @@ constexpr const char* kUsage =
     "  One frame in N is drawn (default 8); the surface is WxH pixels (default 192x256).\n"
     "  A frame that takes S s of the main thread's CPU time (default 60), or 10 S s of waiting,\n"
     "  is reported as a hang with the main thread's stack.\n"
+    "  The game's art and pack folders are read from DIR (default: this build's).\n"
     "  Exit status: 0 when every rule held, 1 when one broke, 2 for bad options, 3 when the game\n"
     "  cannot start (or a hang was reported).\n";
 
@@ -61,6 +63,8 @@ struct Options {
     int hangSeconds = 60;
     int drawEvery = 8;
     std::string replay;
+    // Where the art and pack folders are (a build's own by default).
+    std::filesystem::path assets = BRISOLANE_BINARY_DIR;
     bool help = false;
     bool keepGoing = false;
 };
@@ -102,6 +106,9 @@ bool parseOptions(int argc, char** argv, Options& o) {
             ++i;
         } else if (arg == "--replay" && value != nullptr) {
             o.replay = value;
+            ++i;
+        } else if (arg == "--assets" && value != nullptr) {
+            o.assets = value;
             ++i;
         } else {
             ok = false;
@@ -283,9 +290,9 @@ int main(int argc, char** argv) {
         return 0;
     }
     // The game's pictures come from the art folder, as if the host had extracted them into its cache.
-    if (!std::filesystem::is_directory(shelltest::artFolder())) {
-        std::fprintf(stderr, "monkey: no art at %s (build the art_pack target)\n",
-                     shelltest::artFolder().c_str());
+    const std::filesystem::path art = options.assets / "art";
+    if (!std::filesystem::is_directory(art)) {
+        std::fprintf(stderr, "monkey: no art at %s (build the art_pack target)\n", art.c_str());
         return 3;
     }
     const std::filesystem::path root =
@@ -296,9 +303,9 @@ int main(int argc, char** argv) {
     config.fixedStep = true;
     config.seed = options.seed;
     config.folders = host::DataFolders::under(root);
-    config.packDir = shelltest::packFolder();
+    config.packDir = (options.assets / "pack").string();
     std::filesystem::create_directories(config.folders.cache);
-    std::filesystem::create_symlink(shelltest::artFolder(), config.folders.cache / "Resources");
+    std::filesystem::create_symlink(std::filesystem::absolute(art), config.folders.cache / "Resources");
     shelltest::QuietHost services;
     services.cache = config.folders.cache.string();
     NativeInterface::setHost(&services);
