@@ -4,6 +4,7 @@
 #include "core/Scene.h"
 #include "platform/NativeInterface.h"
 #include "render/GLView.h"
+#include "ui/ScrollView.h"
 
 #include <algorithm>
 #include <array>
@@ -30,8 +31,9 @@ std::string at(float x, float y) {
     return number(x) + " " + number(y);
 }
 
-// The node's box in design points, clipped to the window; empty when it covers nothing.
-bool designBox(const bl::Node* node, float pixelsToDesignX, float pixelsToDesignY, Spot& spot) {
+// The node's box in design points, clipped to the area it can be seen in; empty when it covers nothing.
+bool designBox(const bl::Node* node, float pixelsToDesignX, float pixelsToDesignY, const Spot& clip,
+               Spot& spot) {
     const bl::Size size = node->contentSize();
     const std::array<bl::Vec2, 4> corners = {
         node->convertToWorldSpace({0, 0}), node->convertToWorldSpace({size.width, 0}),
@@ -43,20 +45,36 @@ bool designBox(const bl::Node* node, float pixelsToDesignX, float pixelsToDesign
         bottom = std::min(bottom, c.y);
         top = std::max(top, c.y);
     }
-    spot.left = std::max(0.0f, left * pixelsToDesignX);
-    spot.right = std::min(kDesignWidth, right * pixelsToDesignX);
-    spot.bottom = std::max(0.0f, bottom * pixelsToDesignY);
-    spot.top = std::min(kDesignHeight, top * pixelsToDesignY);
+    spot.left = std::max(clip.left, left * pixelsToDesignX);
+    spot.right = std::min(clip.right, right * pixelsToDesignX);
+    spot.bottom = std::max(clip.bottom, bottom * pixelsToDesignY);
+    spot.top = std::min(clip.top, top * pixelsToDesignY);
     return spot.right - spot.left >= 1 && spot.top - spot.bottom >= 1;
 }
 
-void collect(const bl::Node* node, float toX, float toY, std::vector<Spot>& spots) {
+constexpr Spot kWindow{Spot::Kind::Sprite, 0, 0, kDesignWidth, kDesignHeight, 0};
+
+// How far a vertical scroll view's content reaches past its top and bottom edges, in design points.
+void hiddenContent(const bl::ScrollView& view, float pixelsToDesignY, Spot& spot) {
+    if (view.direction() == bl::ScrollView::Direction::Horizontal) {
+        return;
+    }
+    const float below = -view.innerContainer()->position().y;
+    const float above = view.innerContainerSize().height - view.contentSize().height - below;
+    const float scale = view.nodeToWorldTransform().d * pixelsToDesignY;
+    spot.hiddenAbove = std::max(0.0f, above * scale);
+    spot.hiddenBelow = std::max(0.0f, below * scale);
+}
+
+// What can be pressed under node; inside a scroll view only what its clipping lets be seen.
+void collect(const bl::Node* node, float toX, float toY, const Spot& clip, std::vector<Spot>& spots) {
     if (!node->isVisible()) {
         return;
     }
     const std::string_view type = node->typeName();
     Spot spot{};
-    if (designBox(node, toX, toY, spot)) {
+    const bool shown = designBox(node, toX, toY, clip, spot);
+    if (shown) {
         const float area = (spot.right - spot.left) * (spot.top - spot.bottom);
         if (type == "Button" || type.starts_with("MenuItem")) {
             spot.kind = Spot::Kind::Button;
@@ -67,6 +85,7 @@ void collect(const bl::Node* node, float toX, float toY, std::vector<Spot>& spot
         } else if (type == "ScrollView") {
             spot.kind = Spot::Kind::Scroll;
             spot.weight = 1;
+            hiddenContent(static_cast<const bl::ScrollView&>(*node), toY, spot);
         } else if (type == "Sprite" && area < kLargestPressable) {
             spot.kind = Spot::Kind::Sprite;
             spot.weight = node->name().empty() ? 1 : 3;
@@ -75,8 +94,12 @@ void collect(const bl::Node* node, float toX, float toY, std::vector<Spot>& spot
             spots.push_back(spot);
         }
     }
+    if (type == "ScrollView" && !shown) {
+        return;
+    }
+    const Spot& inner = type == "ScrollView" ? spot : clip;
     for (const bl::Node* child : node->children()) {
-        collect(child, toX, toY, spots);
+        collect(child, toX, toY, inner, spots);
     }
 }
 
@@ -113,7 +136,7 @@ std::vector<Spot> spotsOnScreen() {
         return spots;
     }
     const bl::Size pixels = view->frameSize();
-    collect(scene, kDesignWidth / pixels.width, kDesignHeight / pixels.height, spots);
+    collect(scene, kDesignWidth / pixels.width, kDesignHeight / pixels.height, kWindow, spots);
     return spots;
 }
 
@@ -177,9 +200,14 @@ void Generator::drag(Lines& lines, int frame, const std::vector<Spot>& spots) {
 }
 
 void Generator::fling(Lines& lines, int frame, const Spot& scroll) {
+    // Mostly towards what the view hides (a finger moving down brings up what lies above), sometimes
+    // past an end, where the content pulls back.
     const float x = within(scroll.left, scroll.right);
     const float y = within(scroll.bottom, scroll.top);
-    const float to = std::clamp(y + (chance(0.5) ? 1 : -1) * within(100, 700), 0.0f, kDesignHeight);
+    const float pastAnEnd = 0.25f * (scroll.top - scroll.bottom);
+    const double down =
+        (scroll.hiddenAbove + pastAnEnd) / (scroll.hiddenAbove + scroll.hiddenBelow + 2 * pastAnEnd);
+    const float to = std::clamp(y + (chance(down) ? -1 : 1) * within(100, 700), 0.0f, kDesignHeight);
     const int frames = chance(0.6) ? between(2, 6) : between(10, 45);
     lines.push_back({frame, "drag " + at(x, y) + " " + at(x, to) + " " + std::to_string(frames / 60.0)});
 }
@@ -209,7 +237,7 @@ void Generator::rub(Lines& lines, int frame, const std::vector<Spot>& spots) {
     if (const bl::Node* guide = scene ? findNamed(scene, kGuides[between(0, 2)]) : nullptr) {
         const bl::Size pixels = view->frameSize();
         Spot box{};
-        if (designBox(guide, kDesignWidth / pixels.width, kDesignHeight / pixels.height, box)) {
+        if (designBox(guide, kDesignWidth / pixels.width, kDesignHeight / pixels.height, kWindow, box)) {
             face = box;
         }
     }

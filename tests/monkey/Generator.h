@@ -20,6 +20,8 @@ struct Spot {
     enum class Kind { Button, Sprite, Slider, Scroll } kind;
     float left, bottom, right, top;
     float weight;
+    // A scroll view's content past its top and bottom edges, in design points.
+    float hiddenAbove = 0, hiddenBelow = 0;
 };
 
 /// What the running scene shows, in design points.
