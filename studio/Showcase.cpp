@@ -49,6 +49,9 @@ void Showcase::setup(const WindowMetrics& metrics, Controls controls, std::vecto
     controls_ = std::move(controls);
     toolbarItems_ = std::move(toolbarItems);
     previewToggle_ = previewToggle;
+    // Made with the studio: a new target costs a whole picture's worth of memory to zero, which the frame
+    // a save starts in should not pay.
+    target();
 }
 
 void Showcase::setPreview(bool on) {
@@ -116,12 +119,20 @@ void Showcase::resumeBlink() {
     }
 }
 
+bl::RenderTexture* Showcase::target() {
+    if (!target_) {
+        target_ = bl::RenderTexture::create(static_cast<int>(metrics_.W), static_cast<int>(metrics_.H));
+    }
+    if (!target_) {
+        bl::logf(bl::LogLevel::Error, "No capture target for the picture");
+    }
+    return target_.get();
+}
+
 void Showcase::takePicture(Handover handover) {
     bool sharing = handover == Handover::Share;
-    bl::RenderTexture* target =
-        bl::RenderTexture::create(static_cast<int>(metrics_.W), static_cast<int>(metrics_.H));
+    bl::RenderTexture* target = this->target();
     if (target == nullptr) {
-        bl::logf(bl::LogLevel::Error, "No capture target for the picture");
         bl::MessageBox::show("", kWriteFailed);
         return;
     }
@@ -131,6 +142,8 @@ void Showcase::takePicture(Handover handover) {
         holdEyesOpen();
     }
     // Drawn as the scene stands now, a band a frame, so that the save does not stall the frame it starts in.
+    // The clear finishes the picture before, if it is still being drawn.
+    target->clear({0, 0, 0, 0});
     target->renderOverFrames(bl::Director::instance().runningScene(), kPictureFrames);
     controls_.title->setVisible(false);
     showAgain(before, sharing);

@@ -6,6 +6,8 @@
 // still belong together.
 
 #include "app/WindowMetrics.h"
+#include "base/Ref.h"
+#include "render/RenderTexture.h"
 #include "studio/Controls.h"
 
 #include <string>
@@ -41,6 +43,8 @@ class Showcase {
     /// The nodes hidden, each with whether it was shown before.
     using Shown = std::vector<std::pair<bl::Node*, bool>>;
 
+    /// The target pictures are drawn into, made when first needed; null (logged) without one.
+    bl::RenderTexture* target();
     void takePicture(Handover handover);
     static void handOver(Handover handover, bool written, const std::string& stagedPath);
     Shown hide(bool forPicture);
@@ -53,6 +57,7 @@ class Showcase {
     std::vector<bl::Node*> toolbarItems_;
     bl::Node* previewToggle_ = nullptr;
     Shown beforePreview_;
+    bl::RefPtr<bl::RenderTexture> target_;
 };
 
 } // namespace studio

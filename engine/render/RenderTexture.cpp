@@ -11,7 +11,6 @@
 #include "render/Texture2D.h"
 
 #include <algorithm>
-#include <cstring>
 #include <vector>
 
 namespace bl {
@@ -22,10 +21,11 @@ bool isPlainFileName(const std::string& name) {
     return !name.empty() && name.find('/') == std::string::npos && name != "." && name != "..";
 }
 
-// GL rows [band * height / bands, (band + 1) * height / bands).
+// The GL rows of a band. Band 0 is the picture's top (GL rows run bottom-up), so that the bands are read
+// back in the picture's order.
 Rect bandRect(int band, int bands, int width, int height) {
-    const int y0 = band * height / bands, y1 = (band + 1) * height / bands;
-    return {0, static_cast<float>(y0), static_cast<float>(width), static_cast<float>(y1 - y0)};
+    const int top = height - band * height / bands, bottom = height - (band + 1) * height / bands;
+    return {0, static_cast<float>(bottom), static_cast<float>(width), static_cast<float>(top - bottom)};
 }
 
 // Targets whose drawing is spread over frames, kept alive until it is complete (drawing thread only).
@@ -49,7 +49,7 @@ struct RenderTexture::Spread {
     int drawn = 0;
     int read = 0;
     unsigned generation = 0;
-    Image image; // filled band by band
+    std::vector<uint8_t> pixels; // the picture's rows top-down, appended band by band
     std::vector<Save> saves;
 };
 
@@ -58,6 +58,11 @@ RenderTexture* RenderTexture::create(int width, int height) {
         logf(LogLevel::Error, "cannot make a %dx%d render texture", width, height);
         return nullptr;
     }
+    if (!Renderer::current()) {
+        logf(LogLevel::Error, "cannot make a render texture without a view");
+        return nullptr;
+    }
+    // No pixels to upload: a clear makes the target transparent, done by the driver where it draws.
     Texture2D* texture = Texture2D::createWithPixels(width, height, nullptr);
     if (!texture) {
         return nullptr;
@@ -75,7 +80,9 @@ RenderTexture* RenderTexture::create(int width, int height) {
         glDeleteFramebuffers(1, &framebuffer);
         return nullptr;
     }
-    return autoreleased(new RenderTexture(width, height, framebuffer, texture));
+    auto* target = autoreleased(new RenderTexture(width, height, framebuffer, texture));
+    target->clear({0, 0, 0, 0});
+    return target;
 }
 
 RenderTexture::RenderTexture(int width, int height, unsigned framebuffer, Texture2D* texture)
@@ -130,8 +137,8 @@ void RenderTexture::renderOverFrames(Node* root, int frames) {
     auto spread = std::make_unique<Spread>();
     spread->bands = std::clamp(frames, 1, height_);
     spread->generation = ++generations;
-    spread->image =
-        Image(width_, height_, std::vector<uint8_t>(static_cast<size_t>(width_) * height_ * 4), true);
+    // Room only: the pages are touched band by band as they are read.
+    spread->pixels.reserve(static_cast<size_t>(width_) * height_ * 4);
     begin();
     renderer->setCapture(&spread->vertices, &spread->draws);
     renderer->setRecordOnly(true);
@@ -163,8 +170,11 @@ void RenderTexture::nextBand() {
     std::unique_ptr<Spread> done = std::move(spread_);
     RefPtr<RenderTexture> keep(this);
     std::erase(spreading(), keep);
+    Image image(width_, height_, std::move(done->pixels), true);
     for (Spread::Save& save : done->saves) {
-        startSave(save.fullPath, save.format, save.rgba, std::move(save.callback), done->image);
+        // The last save takes the picture, the others a copy.
+        startSave(save.fullPath, save.format, save.rgba, std::move(save.callback),
+                  &save == &done->saves.back() ? std::move(image) : Image(image));
     }
 }
 
@@ -197,18 +207,20 @@ void RenderTexture::readBand(int band) {
     const Rect rows = bandRect(band, spread.bands, width_, height_);
     const int y0 = static_cast<int>(rows.minY()), count = static_cast<int>(rows.size.height);
     const size_t stride = static_cast<size_t>(width_) * 4;
-    std::vector<uint8_t> pixels(stride * count);
+    const size_t start = spread.pixels.size();
+    spread.pixels.resize(start + stride * count);
+    uint8_t* rowsRead = spread.pixels.data() + start;
     GLint previous = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
-    glReadPixels(0, y0, width_, count, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    glReadPixels(0, y0, width_, count, GL_RGBA, GL_UNSIGNED_BYTE, rowsRead);
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
     gl::checkErrors("render texture band read");
     // GL rows run bottom-up, the picture's top-down.
-    for (int row = 0; row < count; ++row) {
-        std::memcpy(spread.image.pixels().data() + (height_ - 1 - (y0 + row)) * stride,
-                    pixels.data() + row * stride, stride);
+    for (int row = 0; row < count / 2; ++row) {
+        std::swap_ranges(rowsRead + row * stride, rowsRead + (row + 1) * stride,
+                         rowsRead + (count - 1 - row) * stride);
     }
 }
 
@@ -223,6 +235,7 @@ void RenderTexture::clear(Color4F color) {
     if (!renderer) {
         return;
     }
+    finishDrawing();
     bool wasDrawing = drawing_;
     begin();
     renderer->clear(color);

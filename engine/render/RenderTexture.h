@@ -38,7 +38,7 @@ class RenderTexture : public Ref {
     void renderOverFrames(Node* root, int frames);
     /// True while a drawing spread over frames is not complete.
     bool isDrawing() const { return spread_ != nullptr; }
-    /// Clears the target to a colour.
+    /// Clears the target to a colour (a drawing spread over frames is finished first).
     void clear(Color4F color);
 
     /// The pixels as a picture, top row first, premultiplied.

@@ -4,8 +4,6 @@
 #include "render/GLInternal.h"
 #include "render/Image.h"
 
-#include <vector>
-
 namespace bl {
 
 Texture2D* Texture2D::createWithImage(const Image& image) {
@@ -39,11 +37,6 @@ Texture2D* Texture2D::createWithPixels(int width, int height, const uint8_t* pre
     if (!gl::contextAlive()) {
         logf(LogLevel::Error, "cannot make a texture without a GL context");
         return nullptr;
-    }
-    std::vector<uint8_t> zeros;
-    if (!premultipliedRgba) {
-        zeros.assign(static_cast<size_t>(width) * height * 4, 0);
-        premultipliedRgba = zeros.data();
     }
     GLuint name = 0;
     glGenTextures(1, &name);

@@ -17,7 +17,8 @@ class Texture2D : public Ref {
     static Texture2D* createWithImage(const Image& image);
     /// The same with the picture's contentBounds() found beforehand (on another thread, say).
     static Texture2D* createWithImage(const Image& image, const Rect& contentRect);
-    /// Uploads premultiplied RGBA pixels (rows top-down); null pixels leave the texture transparent.
+    /// Uploads premultiplied RGBA pixels (rows top-down); null pixels only make room for drawing into
+    /// (nothing is uploaded; the texels are undefined until drawn).
     static Texture2D* createWithPixels(int width, int height, const uint8_t* premultipliedRgba);
 
     ~Texture2D() override;

@@ -157,6 +157,38 @@ TEST_F(RenderTextures, APictureSpreadOverFramesIsTheSceneAtTheMomentItWasAskedFo
     EXPECT_FALSE(early->isDrawing());
 }
 
+TEST_F(RenderTextures, ATargetClearedForTheNextPictureFinishesThePictureBeingDrawn) {
+    RefPtr<RenderTexture> whole = RenderTexture::create(64, 48);
+    whole->render(layeredScene(dir_));
+    Image expected = whole->readImage();
+    expected.unpremultiply();
+
+    // One target reused for two pictures, the second asked for while the first is still being drawn.
+    RefPtr<RenderTexture> target = RenderTexture::create(64, 48);
+    std::vector<std::string> written;
+    auto save = [&](const char* name) {
+        target->saveToFile(name, ImageFormat::Png, true, [&](RenderTexture*, bool ok, const std::string& path) {
+            if (ok) {
+                written.push_back(path);
+            }
+        });
+    };
+    target->renderOverFrames(layeredScene(dir_), 4);
+    save("first.png");
+    Director::instance().mainLoop();
+    target->clear({0, 0, 0, 0});
+    target->renderOverFrames(pictureScene(), 4);
+    save("second.png");
+    for (int i = 0; i < 500 && written.size() < 2; ++i) {
+        RenderTexture::waitForSaves();
+        Director::instance().mainLoop();
+    }
+    ASSERT_EQ(written.size(), 2u);
+    std::optional<Image> first = Image::load(written[0]);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->pixels(), expected.pixels());
+}
+
 TEST_F(RenderTextures, AFailedWriteIsReportedAsAFailure) {
     std::ofstream(dir_ + "blocker") << "a file where a folder should be";
     RefPtr<RenderTexture> target = RenderTexture::create(8, 8);
