@@ -6,6 +6,7 @@
 #include "platform/NativeInterface.h"
 #include "render/GLView.h"
 #include "screens/testSplash.h"
+#include "tint/HueManger.h"
 
 void AppDelegate::initGLContextAttrs() {
     bl::GLContextAttrs attrs;
@@ -27,6 +28,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
         bl::GLView::setCurrent(bl::GLView::create("Brisolane"));
     }
     NativeInterface::hideMoreButton();
+    compileShaders();
 
     bl::FileUtils& files = bl::FileUtils::instance();
     // The cache first, then what the host extracts into it, then the writable folder's copy.
@@ -45,6 +47,12 @@ bool AppDelegate::applicationDidFinishLaunching() {
     }
     director.runWithScene(splash);
     return true;
+}
+
+void AppDelegate::compileShaders() {
+    if (bl::GLView::current()) {
+        HueManger::hueProgram();
+    }
 }
 
 void AppDelegate::applicationDidEnterBackground() {

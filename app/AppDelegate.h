@@ -11,4 +11,8 @@ class AppDelegate : public bl::Application {
     bool applicationDidFinishLaunching() override;
     void applicationDidEnterBackground() override;
     void applicationWillEnterForeground() override;
+
+    /// Compiles the game's shader programs into the program cache now, so that no screen change
+    /// compiles one and the cache does not grow while the game runs.
+    static void compileShaders();
 };

@@ -15,6 +15,7 @@
 #include "../tests/game/GameHarness.h"
 #include "Alternating.h"
 #include "FloorLoop.h"
+#include "app/AppDelegate.h"
 #include "base/Ref.h"
 #include "core/Director.h"
 #include "core/Scene.h"
@@ -148,9 +149,16 @@ bool waitForScreen(const std::string& name) {
     return false;
 }
 
+/// A fresh game as the program launches one: the harness's starting state and the shader programs the
+/// launch compiles (so the first visit of a screen already holds them, as in the game).
+void startGame() {
+    shelltest::startHeadlessGame(host);
+    AppDelegate::compileShaders();
+}
+
 /// A fresh game showing the screen at rest; false (with the benchmark skipped) when it did not come up.
 bool showScreen(benchmark::State& state, const ScreenCase& screen) {
-    shelltest::startHeadlessGame(host);
+    startGame();
     bl::FileUtils::instance().setWritableFolder(scratchFolder());
     bl::Scene* scene = screen.make();
     if (!scene) {
@@ -228,7 +236,7 @@ void BM_WholeQuads(benchmark::State& state, const ScreenCase& screen) {
 // From the factory call to the first frame of the new screen, coming from the screen a player
 // leaves for it; "factory_ms" is the factory call alone.
 void BM_Build(benchmark::State& state, const ScreenCase& screen) {
-    shelltest::startHeadlessGame(host);
+    startGame();
     bl::Director& director = bl::Director::instance();
     double factorySeconds = 0;
     for (auto _ : state) {
@@ -336,7 +344,7 @@ std::string selfPath() {
 
 /// In a process of its own: the first entry into the studio, printed as "cold-entry <ms> <slow frames>".
 int runColdEntry(const std::string& studio) {
-    shelltest::startHeadlessGame(host);
+    startGame();
     bl::FileUtils::instance().setWritableFolder(scratchFolder());
     restAtModeSelection();
     std::optional<EntryFrames> frames = enterStudio(studio);
@@ -397,7 +405,7 @@ void decodeAll(const std::vector<std::string>& files, unsigned threads) {
 
 // The floor of an entry: every picture the studio's build loads, decoded on all cores.
 void BM_EntryFloor(benchmark::State& state, const ScreenCase& screen) {
-    shelltest::startHeadlessGame(host);
+    startGame();
     restAtModeSelection();
     bl::RefPtr<bl::Scene> studio(screen.make()); // its build empties the cache, then loads its own
     std::vector<std::string> files = bl::TextureCache::instance().cachedFiles();

@@ -47,10 +47,12 @@ class HueManger : public bl::Ref {
     /// The current matrix, row by row.
     const Mat3& matrix() const { return matrix_; }
 
+    /// The hue program, compiled on the first call and kept in the program cache; null when it does
+    /// not build.
+    static bl::GLProgram* hueProgram();
+
   private:
     HueManger();
-    /// The cached hue program, built on first use.
-    static bl::GLProgram* hueProgram();
 
     Mat3 matrix_;
 };

@@ -2,7 +2,9 @@
 #include "app/AppDelegate.h"
 #include "app/ArchivePassword.h"
 #include "app/HostEntry.h"
+#include "base/Ref.h"
 #include "platform/Application.h"
+#include "render/GLProgram.h"
 #include "render/GLView.h"
 
 namespace {
@@ -78,6 +80,22 @@ TEST_F(Startup, AnEmptyCachePathStillGivesThreeEntries) {
     EXPECT_EQ(paths[2], bl::FileUtils::instance().writableFolder() + "Resources/");
     // The splash picture is still found in the packaged folder.
     EXPECT_EQ(runningScreen(), "testSplash");
+}
+
+TEST_F(Startup, TheLaunchCompilesTheShadersSoThatNoStudioCompilesOneOnEntry) {
+    AppDelegate app;
+    ASSERT_TRUE(app.applicationDidFinishLaunching());
+    bl::FileUtils::instance().setSearchPaths({shelltest::artFolder()});
+    const int compiled = bl::GLProgram::compileCount();
+    for (const char* studio : {"DressupView", "MakeUpView"}) {
+        if (ScreenFactory make = screenFactory(studio)) {
+            bl::RefPtr<bl::Scene> scene(make());
+            ASSERT_NE(scene.get(), nullptr) << studio;
+            bl::Director::instance().replaceScene(scene.get());
+            frame();
+            EXPECT_EQ(bl::GLProgram::compileCount(), compiled) << studio;
+        }
+    }
 }
 
 TEST_F(Startup, BackgroundStopsTheFrameLoopAndForegroundRestartsIt) {
