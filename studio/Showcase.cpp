@@ -141,10 +141,10 @@ void Showcase::takePicture(Handover handover) {
     if (sharing) {
         holdEyesOpen();
     }
-    // Drawn as the scene stands now, a band a frame, so that the save does not stall the frame it starts in.
-    // The clear finishes the picture before, if it is still being drawn.
-    target->clear({0, 0, 0, 0});
-    target->renderOverFrames(bl::Director::instance().runningScene(), kPictureFrames);
+    // Drawn as the scene stands now, a band a frame from the next frame on (each band cleared first), so
+    // that the save does not stall the frame it starts in.
+    target->renderOverFrames(bl::Director::instance().runningScene(), kPictureFrames,
+                             bl::Color4F{0, 0, 0, 0});
     controls_.title->setVisible(false);
     showAgain(before, sharing);
     if (sharing) {

@@ -45,6 +45,7 @@ struct RenderTexture::Spread {
     };
     std::vector<Vertex> vertices;
     std::vector<CapturedDraw> draws;
+    std::optional<Color4F> clearTo;
     int bands = 1;
     int drawn = 0;
     int read = 0;
@@ -127,7 +128,7 @@ void RenderTexture::render(Node* root) {
     end();
 }
 
-void RenderTexture::renderOverFrames(Node* root, int frames) {
+void RenderTexture::renderOverFrames(Node* root, int frames, std::optional<Color4F> clearTo) {
     Renderer* renderer = Renderer::current();
     if (!renderer || !root) {
         return;
@@ -135,6 +136,7 @@ void RenderTexture::renderOverFrames(Node* root, int frames) {
     finishDrawing(); // one drawing at a time
     static unsigned generations = 0;
     auto spread = std::make_unique<Spread>();
+    spread->clearTo = clearTo;
     spread->bands = std::clamp(frames, 1, height_);
     spread->generation = ++generations;
     // Room only: the pages are touched band by band as they are read.
@@ -149,7 +151,8 @@ void RenderTexture::renderOverFrames(Node* root, int frames) {
     end();
     spread_ = std::move(spread);
     spreading().push_back(this);
-    nextBand();
+    // The frame that asks for the picture only records it.
+    scheduleNextBand();
 }
 
 void RenderTexture::nextBand() {
@@ -159,12 +162,7 @@ void RenderTexture::nextBand() {
     }
     if (spread.drawn < spread.bands) {
         drawBand(spread.drawn++);
-        Director::instance().postToMainThread(
-            [self = RefPtr<RenderTexture>(this), generation = spread.generation] {
-                if (self->spread_ && self->spread_->generation == generation) {
-                    self->nextBand();
-                }
-            });
+        scheduleNextBand();
         return;
     }
     std::unique_ptr<Spread> done = std::move(spread_);
@@ -178,14 +176,27 @@ void RenderTexture::nextBand() {
     }
 }
 
+void RenderTexture::scheduleNextBand() {
+    Director::instance().postToMainThread(
+        [self = RefPtr<RenderTexture>(this), generation = spread_->generation] {
+            if (self->spread_ && self->spread_->generation == generation) {
+                self->nextBand();
+            }
+        });
+}
+
 void RenderTexture::drawBand(int band) {
     Renderer* renderer = Renderer::current();
     if (!renderer) {
         return;
     }
     const Spread& spread = *spread_;
+    const Rect rows = bandRect(band, spread.bands, width_, height_);
     begin();
-    renderer->pushScissor(bandRect(band, spread.bands, width_, height_));
+    if (spread.clearTo) {
+        renderer->clear(*spread.clearTo, rows);
+    }
+    renderer->pushScissor(rows);
     const Vertex* vertices = spread.vertices.data();
     for (const CapturedDraw& draw : spread.draws) {
         if (draw.scissor) {

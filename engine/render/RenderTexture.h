@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace bl {
@@ -33,9 +34,10 @@ class RenderTexture : public Ref {
     void render(Node* root);
     /// Draws a node tree into the target as it stands now, spread over `frames` frames so that none of them
     /// pays for a whole extra picture: its draw calls are recorded now and drawn one band of rows a frame
-    /// (the first now), each band read back in the next frame. Reading or saving the picture meanwhile
-    /// waits for the drawing: readImage finishes it at once, saveToFile once its last band is read.
-    void renderOverFrames(Node* root, int frames);
+    /// from the next frame on (each band cleared to `clearTo` first, when given), each band read back in
+    /// the frame after it. Reading or saving the picture meanwhile waits for the drawing: readImage
+    /// finishes it at once, saveToFile once its last band is read.
+    void renderOverFrames(Node* root, int frames, std::optional<Color4F> clearTo = std::nullopt);
     /// True while a drawing spread over frames is not complete.
     bool isDrawing() const { return spread_ != nullptr; }
     /// Clears the target to a colour (a drawing spread over frames is finished first).
@@ -63,6 +65,8 @@ class RenderTexture : public Ref {
     RenderTexture(int width, int height, unsigned framebuffer, Texture2D* texture);
     /// Reads the band drawn last (if any), then draws the next one or, after the last, completes.
     void nextBand();
+    /// Runs nextBand in the next frame.
+    void scheduleNextBand();
     void drawBand(int band);
     void readBand(int band);
     void finishDrawing();

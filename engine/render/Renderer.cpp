@@ -174,10 +174,18 @@ void Renderer::installFrameDrawer() {
 }
 
 void Renderer::clear(Color4F color) {
+    // Clearing ignores the scissor stack: a clear covers the target.
+    clearWithin(color, std::nullopt);
+}
+
+void Renderer::clear(Color4F color, const Rect& area) {
+    clearWithin(color, area);
+}
+
+void Renderer::clearWithin(Color4F color, const std::optional<Rect>& area) {
     flush();
     glClearColor(color.r, color.g, color.b, color.a);
-    // Clearing ignores the scissor box here: a clear always covers the target.
-    applyScissor(std::nullopt);
+    applyScissor(area);
     glClear(GL_COLOR_BUFFER_BIT);
 }
 

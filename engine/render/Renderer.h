@@ -71,6 +71,8 @@ class Renderer {
 
     /// Clears the current target's colour (nothing draws with depth or stencil).
     void clear(Color4F color);
+    /// Clears only a rectangle of the current target (in its pixels), whatever the scissor stack holds.
+    void clear(Color4F color, const Rect& area);
     /// Queues quads; a null texture draws flat colour, a null state uses the default sprite program.
     void drawQuads(Texture2D* texture, GLProgramState* state, BlendFunc blend, const Quad* quads,
                    size_t count);
@@ -127,6 +129,7 @@ class Renderer {
     /// The clip of the pending draw call: the scissor stack's, narrowed to the batch's coverage.
     std::optional<Rect> batchClip() const;
     void applyScissor(const std::optional<Rect>& clip);
+    void clearWithin(Color4F color, const std::optional<Rect>& area);
     void applyBlend(BlendFunc blend);
     void captureBatch();
 

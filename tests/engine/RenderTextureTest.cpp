@@ -122,15 +122,17 @@ TEST_F(RenderTextures, APictureSpreadOverFramesIsTheSceneAtTheMomentItWasAskedFo
     whole->render(scene);
     Image expected = whole->readImage();
 
+    // Over an earlier picture, each band cleared just before it is drawn.
     RefPtr<RenderTexture> spread = RenderTexture::create(64, 48);
-    spread->renderOverFrames(scene, 5);
+    spread->clear({1, 1, 1, 1});
+    spread->renderOverFrames(scene, 5, Color4F{0, 0, 0, 0});
     bool saved = false;
     spread->saveToFile("spread.png", ImageFormat::Png, true,
                        [&](RenderTexture*, bool ok, const std::string&) { saved = ok; });
     scene->removeAllChildren(); // what changes after the request is not in the picture
     AutoreleasePool::instance().drain();
-    // Five bands, the first drawn at once, each read back a frame later.
-    for (int frame = 1; frame <= 5; ++frame) {
+    // Five bands, the first drawn in the next frame, each read back a frame after it is drawn.
+    for (int frame = 1; frame <= 6; ++frame) {
         EXPECT_TRUE(spread->isDrawing()) << frame;
         Director::instance().mainLoop();
     }
@@ -167,11 +169,12 @@ TEST_F(RenderTextures, ATargetClearedForTheNextPictureFinishesThePictureBeingDra
     RefPtr<RenderTexture> target = RenderTexture::create(64, 48);
     std::vector<std::string> written;
     auto save = [&](const char* name) {
-        target->saveToFile(name, ImageFormat::Png, true, [&](RenderTexture*, bool ok, const std::string& path) {
-            if (ok) {
-                written.push_back(path);
-            }
-        });
+        target->saveToFile(name, ImageFormat::Png, true,
+                           [&](RenderTexture*, bool ok, const std::string& path) {
+                               if (ok) {
+                                   written.push_back(path);
+                               }
+                           });
     };
     target->renderOverFrames(layeredScene(dir_), 4);
     save("first.png");
