@@ -444,8 +444,9 @@ void registerEntryBenchmarks() {
 
 // A dress-up save: render-to-texture of the window, JPEG encode and file write on the worker, until
 // the completion callback hands the picture to the gallery. The studio keeps drawing meanwhile.
-// "start_ms" is the frame the save starts in (the release included), "worst_ms" the longest frame until
-// the callback, "rest_ms" a frame at rest just before; the budget compares the first with the last.
+// "start_ms" is the frame the save starts in (the release included), "during_ms" a frame after it until
+// the callback, "worst_ms" the longest of them all, "rest_ms" a frame at rest just before; the budget
+// compares the first with the last.
 void BM_Snapshot(benchmark::State& state) {
     if (!showScreen(state, screenNamed("DressupView"))) {
         return;
@@ -460,7 +461,7 @@ void BM_Snapshot(benchmark::State& state) {
         step();
         return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
     };
-    double frames = 0, rest = 0, started = 0, worst = 0;
+    double frames = 0, rest = 0, started = 0, during = 0, worst = 0;
     constexpr int kRestFrames = 4;
     for (auto _ : state) {
         const int before = host.saves;
@@ -478,7 +479,9 @@ void BM_Snapshot(benchmark::State& state) {
         worst = std::max(worst, first);
         const auto limit = static_cast<int>(kScreenTimeout * 60);
         for (int i = 0; i < limit && host.saves == before; ++i) {
-            worst = std::max(worst, msOf(drawnFrame));
+            const double ms = msOf(drawnFrame);
+            during += ms;
+            worst = std::max(worst, ms);
             ++frames;
         }
         state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
@@ -491,6 +494,7 @@ void BM_Snapshot(benchmark::State& state) {
     state.counters["frames"] = frames / iterations;
     state.counters["rest_ms"] = rest / iterations;
     state.counters["start_ms"] = started / iterations;
+    state.counters["during_ms"] = frames > 0 ? during / frames : 0;
     state.counters["worst_ms"] = worst;
 }
 
@@ -707,10 +711,11 @@ void printSummary(const SummaryReporter& reporter) {
         const auto& c = snapshot->counters;
         std::printf(
             "snapshot: %.1f ms from the save tap to the completion callback (%.1f frames drawn meanwhile); "
-            "the frame it starts in %.2f ms, %.2fx a frame at rest (%.2f ms; budget %.1fx), longest %.2f "
-            "ms\n",
+            "the frame it starts in %.2f ms, %.2fx a frame at rest (%.2f ms; budget %.1fx); the frames after "
+            "it %.2f ms (%.2fx), longest %.2f ms\n",
             snapshot->ms, c.at("frames"), c.at("start_ms"), c.at("start_ms") / c.at("rest_ms"),
-            c.at("rest_ms"), kSaveBudget, c.at("worst_ms"));
+            c.at("rest_ms"), kSaveBudget, c.at("during_ms"), c.at("during_ms") / c.at("rest_ms"),
+            c.at("worst_ms"));
     }
     if (const auto* trips = reporter.find("BM_RoundTrips")) {
         auto at = [&](const char* kind, const char* when) {
