@@ -1,7 +1,11 @@
 #include "base/BackgroundJobs.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <mutex>
+#include <sys/resource.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace bl {
@@ -49,6 +53,18 @@ void startBackgroundJob(std::function<void()> job) {
 
 void waitForBackgroundJobs() {
     jobThreads().joinAll();
+}
+
+void yieldToOtherThreads() {
+    // Linux keeps a nice value per thread. Not the lowest class: a waiting drawing thread still needs
+    // the picture soon on a machine busy with other processes.
+    constexpr int kLower = 10, kLowest = 19;
+    const auto self = static_cast<id_t>(gettid());
+    errno = 0;
+    const int nice = getpriority(PRIO_PROCESS, self);
+    if (errno == 0) {
+        setpriority(PRIO_PROCESS, self, std::min(nice + kLower, kLowest));
+    }
 }
 
 } // namespace bl

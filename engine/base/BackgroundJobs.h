@@ -13,5 +13,8 @@ bool hasBackgroundThreads();
 void startBackgroundJob(std::function<void()> job);
 /// Waits until every job started so far has ended.
 void waitForBackgroundJobs();
+/// Lowers the calling thread's priority below the process's other threads (a smaller share of a busy
+/// core): for work done ahead, which must not delay the frames drawn meanwhile.
+void yieldToOtherThreads();
 
 } // namespace bl

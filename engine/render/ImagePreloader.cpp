@@ -69,6 +69,8 @@ std::map<std::string, ImagePreloader::Job>::iterator ImagePreloader::nextQueued(
 }
 
 void ImagePreloader::work() {
+    // One worker per core would otherwise take the drawing thread's core during the frames meanwhile.
+    yieldToOtherThreads();
     std::unique_lock lock(mutex_);
     for (;;) {
         auto job = jobs_.end();

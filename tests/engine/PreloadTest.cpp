@@ -2,6 +2,7 @@
 // on the spot, failures logged once, and kept or dropped by the cache's rules.
 
 #include "RenderFixture.h"
+#include "base/BackgroundJobs.h"
 #include "base/Log.h"
 #include "core/Scene.h"
 #include "render/ImagePreloader.h"
@@ -10,6 +11,9 @@
 #include "sprite/Sprite.h"
 
 #include <fstream>
+#include <sys/resource.h>
+#include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -129,6 +133,22 @@ TEST_F(Preload, DroppedAndCachedPicturesAreNotKept) {
     EXPECT_EQ(cache.preloadedImages(), 0u);
     EXPECT_EQ(cache.addImage(png_), cached.get());
     EXPECT_FALSE(cache.addImage(jpeg_)->isPlaceholder()) << "loaded on the spot after the drop";
+}
+
+// The workers decode at a lower priority than the drawing thread, and only they do.
+TEST(BackgroundThreads, AThreadThatYieldsRunsBelowTheOthersAndLeavesThemAsTheyAre) {
+    auto nice = [] { return getpriority(PRIO_PROCESS, static_cast<id_t>(gettid())); };
+    const int before = nice();
+    if (before == 19) {
+        GTEST_SKIP() << "this test already runs at the lowest priority";
+    }
+    int yielded = before;
+    std::thread([&] {
+        yieldToOtherThreads();
+        yielded = nice();
+    }).join();
+    EXPECT_GT(yielded, before);
+    EXPECT_EQ(nice(), before);
 }
 
 } // namespace

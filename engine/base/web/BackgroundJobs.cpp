@@ -12,4 +12,6 @@ void startBackgroundJob(std::function<void()> job) {
 
 void waitForBackgroundJobs() {}
 
+void yieldToOtherThreads() {}
+
 } // namespace bl
