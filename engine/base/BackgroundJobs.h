@@ -13,6 +13,8 @@ bool hasBackgroundThreads();
 void startBackgroundJob(std::function<void()> job);
 /// Waits until every job started so far has ended.
 void waitForBackgroundJobs();
+/// The cores this process may run on (its CPU affinity, which may leave out some of the machine's).
+unsigned usableCores();
 /// Lowers the calling thread's priority below the process's other threads (a smaller share of a busy
 /// core): for work done ahead, which must not delay the frames drawn meanwhile.
 void yieldToOtherThreads();

@@ -96,6 +96,7 @@ GLView::~GLView() {
     surface_->makeCurrent();
     // Objects made for this context cannot outlive it.
     TextureCache::instance().removeAllTextures();
+    TextureCache::instance().dropPreloadedImages();
     GLProgramState::releaseDefaultState();
     GLProgramCache::instance().removeAllPrograms();
     renderer_.reset();

@@ -20,7 +20,8 @@ ImagePreloader::~ImagePreloader() {
 }
 
 unsigned ImagePreloader::defaultWorkers() {
-    return std::thread::hardware_concurrency();
+    // More workers than the cores the process may use only take turns with the drawing thread.
+    return usableCores();
 }
 
 ImagePreloader::Decoded ImagePreloader::decode(const std::string& fullPath) {
@@ -120,6 +121,19 @@ bool ImagePreloader::take(const std::string& fullPath, Decoded& decoded) {
     decoded = std::move(job->second.decoded);
     jobs_.erase(job);
     return true;
+}
+
+bool ImagePreloader::takeFinished(std::string& fullPath, Decoded& decoded) {
+    std::lock_guard lock(mutex_);
+    for (auto job = jobs_.begin(); job != jobs_.end(); ++job) {
+        if (job->second.state == State::Done) {
+            fullPath = job->first;
+            decoded = std::move(job->second.decoded);
+            jobs_.erase(job);
+            return true;
+        }
+    }
+    return false;
 }
 
 void ImagePreloader::clear() {

@@ -33,7 +33,7 @@ class ImagePreloader {
     ImagePreloader(const ImagePreloader&) = delete;
     ImagePreloader& operator=(const ImagePreloader&) = delete;
 
-    /// One worker per core.
+    /// One worker per core the process may use.
     static unsigned defaultWorkers();
 
     /// Queues files (full paths) for decoding, the largest first; files already queued or decoded are
@@ -42,6 +42,8 @@ class ImagePreloader {
     /// True when the file was preloaded: `decoded` then gets its premultiplied picture and the picture's
     /// contentBounds(). Waits for a picture being decoded.
     bool take(const std::string& fullPath, Decoded& decoded);
+    /// Takes any one picture a worker has finished, without waiting: false when none is finished.
+    bool takeFinished(std::string& fullPath, Decoded& decoded);
     /// Drops queued and decoded pictures that were not taken (one being decoded is dropped when done).
     void clear();
     /// Files queued, being decoded or decoded and not taken yet.

@@ -9,6 +9,7 @@
 #include "render/GLProgramState.h"
 #include "render/GLView.h"
 #include "render/Texture2D.h"
+#include "render/TextureCache.h"
 
 #include <algorithm>
 #include <cmath>
@@ -170,6 +171,10 @@ void Renderer::drawFrame(Node* root, float fadeAlpha, Color3B fadeColor) {
 void Renderer::installFrameDrawer() {
     Director::instance().setFrameDrawer([this](Scene* running, float fadeAlpha, Color3B fadeColor) {
         drawFrame(running, fadeAlpha, fadeColor);
+        // Pictures decoded ahead go up a few a frame, so the frame that builds their screen only
+        // finds them.
+        constexpr double kUploadSecondsPerFrame = 0.003;
+        TextureCache::instance().uploadPreloadedImages(kUploadSecondsPerFrame);
     });
 }
 

@@ -66,7 +66,8 @@ class Renderer {
     void endFrame();
     /// Draws a whole frame: clear to black, visit the root, then the fade overlay when its alpha is above 0.
     void drawFrame(Node* root, float fadeAlpha = 0, Color3B fadeColor = {0, 0, 0});
-    /// Registers drawFrame with the director as its frame drawer.
+    /// Registers drawFrame with the director as its frame drawer; after each frame it uploads pictures
+    /// decoded ahead for a few milliseconds.
     void installFrameDrawer();
 
     /// Clears the current target's colour (nothing draws with depth or stencil).

@@ -5,6 +5,8 @@
 #include "render/Image.h"
 #include "render/Texture2D.h"
 
+#include <chrono>
+
 namespace bl {
 
 TextureCache& TextureCache::instance() {
@@ -23,28 +25,47 @@ Texture2D* TextureCache::addImage(const std::string& filename) {
     if (auto it = textures_.find(key); it != textures_.end()) {
         return it->second.get();
     }
-    // Image::load logs what went wrong; failures are not cached so a later fix is picked up.
-    ImagePreloader::Decoded preloaded;
-    const bool decodedAhead = preloader_.take(key, preloaded);
-    std::optional<Image> image = decodedAhead ? std::move(preloaded.image) : Image::load(filename);
-    if (!image) {
-        return placeholder();
+    RefPtr<Texture2D> texture;
+    if (auto ahead = uploadedAhead_.find(key); ahead != uploadedAhead_.end()) {
+        texture = ahead->second;
+        uploadedAhead_.erase(ahead);
+    } else if (ImagePreloader::Decoded preloaded; preloader_.take(key, preloaded)) {
+        texture = uploadPreloaded(preloaded);
+    } else if (std::optional<Image> image = Image::load(filename)) {
+        texture = Texture2D::createWithImage(*image);
     }
-    Texture2D* texture = decodedAhead ? Texture2D::createWithImage(*image, preloaded.contentBounds)
-                                      : Texture2D::createWithImage(*image);
+    // Image::load logs what went wrong; failures are not cached so a later fix is picked up.
     if (!texture) {
         return placeholder();
     }
     texture->setPath(filename);
     textures_[key] = texture;
-    return texture;
+    return texture.get();
+}
+
+Texture2D* TextureCache::uploadPreloaded(ImagePreloader::Decoded& decoded) {
+    return decoded.image ? Texture2D::createWithImage(*decoded.image, decoded.contentBounds) : nullptr;
+}
+
+void TextureCache::uploadPreloadedImages(double seconds) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    std::string path;
+    ImagePreloader::Decoded decoded;
+    while (preloader_.takeFinished(path, decoded)) {
+        // A picture that failed (already logged) stays as nothing: addImage gives the placeholder.
+        uploadedAhead_[path] = uploadPreloaded(decoded);
+        decoded = {};
+        if (std::chrono::steady_clock::now() >= until) {
+            return;
+        }
+    }
 }
 
 void TextureCache::preloadImages(const std::vector<std::string>& filenames) {
     std::vector<std::string> paths;
     for (const std::string& name : filenames) {
         std::string full = FileUtils::instance().fullPathForFilename(name);
-        if (!full.empty() && textures_.count(full) == 0) {
+        if (!full.empty() && textures_.count(full) == 0 && uploadedAhead_.count(full) == 0) {
             paths.push_back(std::move(full));
         }
     }
@@ -53,6 +74,7 @@ void TextureCache::preloadImages(const std::vector<std::string>& filenames) {
 
 void TextureCache::dropPreloadedImages() {
     preloader_.clear();
+    uploadedAhead_.clear();
 }
 
 Texture2D* TextureCache::textureForKey(const std::string& filename) const {

@@ -22,13 +22,19 @@ class TextureCache {
     /// the placeholder when it cannot be loaded. Null only without a GL context.
     Texture2D* addImage(const std::string& filename);
     /// Starts decoding picture files (found through FileUtils) on worker threads, so that addImage later
-    /// finds them decoded and only uploads them. Cached and missing files are skipped. The decoded pictures
-    /// are not textures yet: removeAllTextures keeps them for the screen they were decoded for.
+    /// finds them decoded (or already uploaded by uploadPreloadedImages) and only caches them. Cached and
+    /// missing files are skipped. The pictures are not in the cache until addImage asks for them:
+    /// removeAllTextures keeps them for the screen they were decoded for.
     void preloadImages(const std::vector<std::string>& filenames);
-    /// Forgets the decoded pictures that no addImage took.
+    /// Uploads pictures the workers have finished for up to that many seconds (at least one when any is
+    /// finished), so that the build that asks for them does not upload them all in one frame.
+    void uploadPreloadedImages(double seconds);
+    /// Forgets the pictures decoded or uploaded ahead that no addImage took.
     void dropPreloadedImages();
-    /// Number of pictures decoded ahead (or on their way) and not taken yet.
-    size_t preloadedImages() const { return preloader_.pending(); }
+    /// Number of pictures decoded or uploaded ahead (or on their way) and not taken yet.
+    size_t preloadedImages() const { return preloader_.pending() + uploadedAhead_.size(); }
+    /// Number of those already uploaded by uploadPreloadedImages.
+    size_t uploadedAheadImages() const { return uploadedAhead_.size(); }
     /// The cached texture of a file, or null when it is not loaded.
     Texture2D* textureForKey(const std::string& filename) const;
     /// Drops the cache's reference to every texture (textures in use stay alive with their users).
@@ -46,10 +52,14 @@ class TextureCache {
 
   private:
     std::string keyFor(const std::string& filename) const;
+    /// A texture of a preloaded picture, or null when it failed to load.
+    static Texture2D* uploadPreloaded(ImagePreloader::Decoded& decoded);
 
     std::unordered_map<std::string, RefPtr<Texture2D>> textures_;
     RefPtr<Texture2D> placeholder_;
     ImagePreloader preloader_;
+    // Pictures decoded and uploaded ahead, by full path: not in the cache until addImage takes them.
+    std::unordered_map<std::string, RefPtr<Texture2D>> uploadedAhead_;
 };
 
 } // namespace bl

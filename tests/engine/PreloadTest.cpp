@@ -10,7 +10,9 @@
 #include "render/TextureCache.h"
 #include "sprite/Sprite.h"
 
+#include <chrono>
 #include <fstream>
+#include <sched.h>
 #include <sys/resource.h>
 #include <thread>
 #include <unistd.h>
@@ -69,6 +71,15 @@ class Preload : public test::RenderTest {
         drawFrame(scene);
         return pixels(Rect(0, 0, 32, 24));
     }
+    /// Uploads pictures ahead as the frames do until that many are uploaded (the workers finish them).
+    static void uploadAhead(size_t count) {
+        TextureCache& cache = TextureCache::instance();
+        for (int i = 0; i < 60000 && cache.uploadedAheadImages() < count; ++i) {
+            cache.uploadPreloadedImages(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        ASSERT_EQ(cache.uploadedAheadImages(), count);
+    }
     std::string dir_, png_, jpeg_;
 };
 
@@ -88,6 +99,31 @@ TEST_F(Preload, PreloadedPicturesDrawTheSamePixelsAsPicturesLoadedOnTheSpot) {
         EXPECT_EQ(cache.preloadedImages(), 0u) << "taken by the load";
         cache.removeAllTextures();
     }
+}
+
+TEST_F(Preload, PicturesUploadedAheadDrawTheSamePixelsAndEnterTheCacheWhenAskedFor) {
+    TextureCache& cache = TextureCache::instance();
+    for (const std::string& file : {png_, jpeg_}) {
+        std::vector<uint8_t> loaded = drawn(file);
+        const Rect content = cache.addImage(file)->contentRect();
+        cache.removeAllTextures();
+        AutoreleasePool::instance().drain();
+        cache.preloadImages({file});
+        uploadAhead(1);
+        EXPECT_EQ(cache.textureForKey(file), nullptr) << file << ": not cached before it is asked for";
+        cache.removeAllTextures(); // uploaded for the next screen
+        cache.preloadImages({file});
+        EXPECT_EQ(cache.preloadedImages(), 1u) << file << ": neither dropped nor decoded again";
+        EXPECT_EQ(drawn(file), loaded) << file;
+        EXPECT_EQ(cache.addImage(file)->contentRect(), content) << file;
+        EXPECT_NE(cache.textureForKey(file), nullptr) << file;
+        EXPECT_EQ(cache.preloadedImages(), 0u) << file << ": taken by the load";
+        cache.removeAllTextures();
+    }
+    cache.preloadImages({png_});
+    uploadAhead(1);
+    cache.dropPreloadedImages();
+    EXPECT_EQ(cache.preloadedImages(), 0u);
 }
 
 TEST_F(Preload, TakingWaitsForThePictureAndGivesItOnce) {
@@ -122,6 +158,13 @@ TEST_F(Preload, AFailedPictureIsLoggedOnceAndGivesThePlaceholder) {
     EXPECT_EQ(cache.preloadedImages(), 1u) << "a missing file is not queued";
     EXPECT_TRUE(cache.addImage(dir_ + "corrupt.png")->isPlaceholder());
     EXPECT_EQ(loggedCount("cannot load " + dir_ + "corrupt.png"), 1u);
+    // The same when the frames had tried to upload it ahead.
+    Log::clear();
+    cache.preloadImages({dir_ + "corrupt.png"});
+    uploadAhead(1);
+    EXPECT_TRUE(cache.addImage(dir_ + "corrupt.png")->isPlaceholder());
+    EXPECT_EQ(loggedCount("cannot load " + dir_ + "corrupt.png"), 1u);
+    EXPECT_EQ(cache.preloadedImages(), 0u);
 }
 
 TEST_F(Preload, DroppedAndCachedPicturesAreNotKept) {
@@ -149,6 +192,26 @@ TEST(BackgroundThreads, AThreadThatYieldsRunsBelowTheOthersAndLeavesThemAsTheyAr
     }).join();
     EXPECT_GT(yielded, before);
     EXPECT_EQ(nice(), before);
+}
+
+// As many workers as the cores the process may use: more would only take turns with the drawing thread.
+TEST(BackgroundThreads, TheUsableCoresAreThoseTheAffinityAllows) {
+    cpu_set_t allowed;
+    ASSERT_EQ(sched_getaffinity(0, sizeof allowed, &allowed), 0);
+    unsigned onOneCore = 0;
+    std::thread([&] {
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
+            if (CPU_ISSET(cpu, &allowed)) {
+                CPU_SET(cpu, &one);
+                break;
+            }
+        }
+        ASSERT_EQ(sched_setaffinity(0, sizeof one, &one), 0);
+        onOneCore = usableCores();
+    }).join();
+    EXPECT_EQ(onOneCore, 1u);
 }
 
 } // namespace

@@ -12,6 +12,10 @@ void startBackgroundJob(std::function<void()> job) {
 
 void waitForBackgroundJobs() {}
 
+unsigned usableCores() {
+    return 1;
+}
+
 void yieldToOtherThreads() {}
 
 } // namespace bl
