@@ -8,6 +8,7 @@
 #include "render/LayerColor.h"
 #include "sprite/Sprite.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -187,7 +188,11 @@ TEST_F(RenderTextures, ATargetClearedForTheNextPictureFinishesThePictureBeingDra
         Director::instance().mainLoop();
     }
     ASSERT_EQ(written.size(), 2u);
-    std::optional<Image> first = Image::load(written[0]);
+    // The two encodes run on threads of their own: either may finish first.
+    auto firstFile = std::find_if(written.begin(), written.end(),
+                                  [](const std::string& path) { return path.ends_with("first.png"); });
+    ASSERT_NE(firstFile, written.end());
+    std::optional<Image> first = Image::load(*firstFile);
     ASSERT_TRUE(first);
     EXPECT_EQ(first->pixels(), expected.pixels());
 }
