@@ -63,7 +63,7 @@ RenderTexture* RenderTexture::create(int width, int height) {
         logf(LogLevel::Error, "cannot make a render texture without a view");
         return nullptr;
     }
-    // No pixels to upload: a clear makes the target transparent, done by the driver where it draws.
+    // No pixels to upload: the first use clears the target, unless it clears every band itself.
     Texture2D* texture = Texture2D::createWithPixels(width, height, nullptr);
     if (!texture) {
         return nullptr;
@@ -81,9 +81,7 @@ RenderTexture* RenderTexture::create(int width, int height) {
         glDeleteFramebuffers(1, &framebuffer);
         return nullptr;
     }
-    auto* target = autoreleased(new RenderTexture(width, height, framebuffer, texture));
-    target->clear({0, 0, 0, 0});
-    return target;
+    return autoreleased(new RenderTexture(width, height, framebuffer, texture));
 }
 
 RenderTexture::RenderTexture(int width, int height, unsigned framebuffer, Texture2D* texture)
@@ -102,6 +100,10 @@ void RenderTexture::begin() {
     }
     renderer->pushTarget(framebuffer_, width_, height_);
     drawing_ = true;
+    if (blank_) {
+        blank_ = false;
+        renderer->clear({0, 0, 0, 0});
+    }
 }
 
 void RenderTexture::beginWithClear(Color4F color) {
@@ -134,6 +136,9 @@ void RenderTexture::renderOverFrames(Node* root, int frames, std::optional<Color
         return;
     }
     finishDrawing(); // one drawing at a time
+    if (clearTo) {
+        blank_ = false; // the bands clear every row
+    }
     static unsigned generations = 0;
     auto spread = std::make_unique<Spread>();
     spread->clearTo = clearTo;
@@ -247,6 +252,7 @@ void RenderTexture::clear(Color4F color) {
         return;
     }
     finishDrawing();
+    blank_ = false;
     bool wasDrawing = drawing_;
     begin();
     renderer->clear(color);
@@ -257,6 +263,9 @@ void RenderTexture::clear(Color4F color) {
 
 Image RenderTexture::readImage() {
     finishDrawing();
+    if (blank_) {
+        clear({0, 0, 0, 0});
+    }
     if (Renderer* renderer = Renderer::current()) {
         renderer->flush();
     }

@@ -20,7 +20,7 @@ class RenderTexture : public Ref {
   public:
     using SaveCallback = std::function<void(RenderTexture*, bool ok, const std::string& fullPath)>;
 
-    /// A transparent target of the given pixel size; null without a GL context.
+    /// A transparent target of the given pixel size (cleared when first used); null without a GL context.
     static RenderTexture* create(int width, int height);
     ~RenderTexture() override;
 
@@ -78,6 +78,7 @@ class RenderTexture : public Ref {
     unsigned framebuffer_ = 0;
     RefPtr<Texture2D> texture_;
     bool drawing_ = false;
+    bool blank_ = true; // neither drawn into nor cleared yet: its texels are undefined
     std::unique_ptr<Spread> spread_;
 };
 
