@@ -216,6 +216,10 @@ void RenderTexture::drawBand(int band) {
     }
     renderer->popScissor();
     end();
+    // Waiting for the band now lets the driver go of the pictures it drew from: llvmpipe otherwise keeps
+    // every texture a band sampled (a whole studio's pictures) after they are deleted. Its rows are read
+    // back in the next frame anyway, which waits for them too.
+    glFinish();
 }
 
 void RenderTexture::readBand(int band) {
