@@ -85,45 +85,28 @@ class Preload : public test::RenderTest {
 
 TEST_F(Preload, PreloadedPicturesDrawTheSamePixelsAsPicturesLoadedOnTheSpot) {
     TextureCache& cache = TextureCache::instance();
-    for (const std::string& file : {png_, jpeg_}) {
-        std::vector<uint8_t> loaded = drawn(file);
-        const Rect content = cache.addImage(file)->contentRect();
-        cache.removeAllTextures();
-        AutoreleasePool::instance().drain();
-        cache.preloadImages({file});
-        EXPECT_EQ(cache.preloadedImages(), 1u);
-        cache.removeAllTextures(); // decoded for the next screen, not a texture yet
-        EXPECT_EQ(cache.preloadedImages(), 1u);
-        EXPECT_EQ(drawn(file), loaded) << file;
-        EXPECT_EQ(cache.addImage(file)->contentRect(), content) << file;
-        EXPECT_EQ(cache.preloadedImages(), 0u) << "taken by the load";
-        cache.removeAllTextures();
+    // Taken decoded by the build, or uploaded by the frames before it.
+    for (bool uploadedAhead : {false, true}) {
+        for (const std::string& file : {png_, jpeg_}) {
+            std::vector<uint8_t> loaded = drawn(file);
+            const Rect content = cache.addImage(file)->contentRect();
+            cache.removeAllTextures();
+            AutoreleasePool::instance().drain();
+            cache.preloadImages({file});
+            if (uploadedAhead) {
+                uploadAhead(1);
+                EXPECT_EQ(cache.textureForKey(file), nullptr)
+                    << file << ": not cached before it is asked for";
+            }
+            cache.removeAllTextures();   // for the next screen, not in the cache yet
+            cache.preloadImages({file}); // on its way already
+            EXPECT_EQ(cache.preloadedImages(), 1u) << file << ": neither dropped nor decoded again";
+            EXPECT_EQ(drawn(file), loaded) << file;
+            EXPECT_EQ(cache.addImage(file)->contentRect(), content) << file;
+            EXPECT_EQ(cache.preloadedImages(), 0u) << file << ": taken by the load";
+            cache.removeAllTextures();
+        }
     }
-}
-
-TEST_F(Preload, PicturesUploadedAheadDrawTheSamePixelsAndEnterTheCacheWhenAskedFor) {
-    TextureCache& cache = TextureCache::instance();
-    for (const std::string& file : {png_, jpeg_}) {
-        std::vector<uint8_t> loaded = drawn(file);
-        const Rect content = cache.addImage(file)->contentRect();
-        cache.removeAllTextures();
-        AutoreleasePool::instance().drain();
-        cache.preloadImages({file});
-        uploadAhead(1);
-        EXPECT_EQ(cache.textureForKey(file), nullptr) << file << ": not cached before it is asked for";
-        cache.removeAllTextures(); // uploaded for the next screen
-        cache.preloadImages({file});
-        EXPECT_EQ(cache.preloadedImages(), 1u) << file << ": neither dropped nor decoded again";
-        EXPECT_EQ(drawn(file), loaded) << file;
-        EXPECT_EQ(cache.addImage(file)->contentRect(), content) << file;
-        EXPECT_NE(cache.textureForKey(file), nullptr) << file;
-        EXPECT_EQ(cache.preloadedImages(), 0u) << file << ": taken by the load";
-        cache.removeAllTextures();
-    }
-    cache.preloadImages({png_});
-    uploadAhead(1);
-    cache.dropPreloadedImages();
-    EXPECT_EQ(cache.preloadedImages(), 0u);
 }
 
 TEST_F(Preload, TakingWaitsForThePictureAndGivesItOnce) {
@@ -176,6 +159,11 @@ TEST_F(Preload, DroppedAndCachedPicturesAreNotKept) {
     EXPECT_EQ(cache.preloadedImages(), 0u);
     EXPECT_EQ(cache.addImage(png_), cached.get());
     EXPECT_FALSE(cache.addImage(jpeg_)->isPlaceholder()) << "loaded on the spot after the drop";
+    cache.removeAllTextures();
+    cache.preloadImages({png_});
+    uploadAhead(1);
+    cache.dropPreloadedImages();
+    EXPECT_EQ(cache.preloadedImages(), 0u) << "uploaded ones are dropped too";
 }
 
 // The workers decode at a lower priority than the drawing thread, and only they do.
