@@ -2,39 +2,45 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <condition_variable>
 #include <mutex>
 #include <sched.h>
 #include <sys/resource.h>
 #include <thread>
 #include <unistd.h>
-#include <vector>
 
 namespace bl {
 
 namespace {
 
-// The threads of the jobs started so far, joined before the process ends.
+// The jobs still running. Each runs on a detached thread, so that a finished job's thread and stack
+// go at once rather than piling up over a long session of saves; the count lets the process wait for
+// the rest before it ends.
 class JobThreads {
   public:
     ~JobThreads() { joinAll(); }
     void start(std::function<void()> job) {
-        std::lock_guard lock(mutex_);
-        threads_.emplace_back(std::move(job));
-    }
-    void joinAll() {
-        std::vector<std::thread> running;
         {
             std::lock_guard lock(mutex_);
-            running.swap(threads_);
+            ++running_;
         }
-        for (std::thread& t : running) {
-            t.join();
-        }
+        std::thread([this, job = std::move(job)] {
+            job();
+            std::lock_guard lock(mutex_);
+            // Notified under the lock: once a waiter sees none running, no thread touches this again.
+            --running_;
+            ended_.notify_all();
+        }).detach();
+    }
+    void joinAll() {
+        std::unique_lock lock(mutex_);
+        ended_.wait(lock, [this] { return running_ == 0; });
     }
 
   private:
     std::mutex mutex_;
-    std::vector<std::thread> threads_;
+    std::condition_variable ended_;
+    size_t running_ = 0;
 };
 
 JobThreads& jobThreads() {

@@ -10,8 +10,11 @@
 #include "render/TextureCache.h"
 #include "sprite/Sprite.h"
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
+#include <future>
+#include <iterator>
 #include <sched.h>
 #include <sys/resource.h>
 #include <thread>
@@ -200,6 +203,25 @@ TEST(BackgroundThreads, TheUsableCoresAreThoseTheAffinityAllows) {
         onOneCore = usableCores();
     }).join();
     EXPECT_EQ(onOneCore, 1u);
+}
+
+// A long session saves many pictures: a finished job must not keep its thread's stack mapped.
+TEST(BackgroundThreads, FinishedJobsLeaveNoThreadBehind) {
+    auto mappings = [] {
+        std::ifstream maps("/proc/self/maps");
+        return std::count(std::istreambuf_iterator<char>(maps), std::istreambuf_iterator<char>(), '\n');
+    };
+    waitForBackgroundJobs();
+    const auto before = mappings();
+    constexpr int kJobs = 200;
+    for (int i = 0; i < kJobs; ++i) {
+        std::promise<void> ran;
+        startBackgroundJob([&ran] { ran.set_value(); });
+        ran.get_future().wait();
+    }
+    // A kept thread holds at least its stack and its guard page.
+    EXPECT_LT(mappings() - before, kJobs / 2);
+    waitForBackgroundJobs();
 }
 
 } // namespace
