@@ -12,8 +12,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <fstream>
-#include <future>
 #include <iterator>
 #include <sched.h>
 #include <sys/resource.h>
@@ -211,13 +211,20 @@ TEST(BackgroundThreads, FinishedJobsLeaveNoThreadBehind) {
         std::ifstream maps("/proc/self/maps");
         return std::count(std::istreambuf_iterator<char>(maps), std::istreambuf_iterator<char>(), '\n');
     };
+    auto threads = [] {
+        const std::filesystem::directory_iterator tasks("/proc/self/task");
+        return std::distance(begin(tasks), end(tasks));
+    };
     waitForBackgroundJobs();
+    const auto threadsBefore = threads();
     const auto before = mappings();
     constexpr int kJobs = 200;
     for (int i = 0; i < kJobs; ++i) {
-        std::promise<void> ran;
-        startBackgroundJob([&ran] { ran.set_value(); });
-        ran.get_future().wait();
+        startBackgroundJob([] {});
+        // Each thread has ended before the next starts, however busy the machine.
+        while (threads() > threadsBefore) {
+            std::this_thread::yield();
+        }
     }
     // A kept thread holds at least its stack and its guard page.
     EXPECT_LT(mappings() - before, kJobs / 2);
