@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 #include <iterator>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -103,6 +104,8 @@ TEST(RenderWindow, HeadlessViewDrawsIntoAnOffscreenFramebufferWithoutAPbuffer) {
 // Closing the last view ends the driver's threads, so none runs while the process exits, and the
 // leak check at exit still knows the driver's allocations. 3 view left, 4 driver threads left.
 [[noreturn]] void openAndCloseHeadless() {
+    // A sanitizer may start a helper thread of its own with the process's first thread: count it in.
+    std::thread([] {}).join();
     const size_t before = threadCount();
     GLView* view = GLView::createHeadless({32, 32}, GLContextAttrs{});
     if (!view) {
