@@ -16,6 +16,7 @@
 #include "Alternating.h"
 #include "FloorLoop.h"
 #include "app/AppDelegate.h"
+#include "base/BackgroundJobs.h"
 #include "base/Ref.h"
 #include "core/Director.h"
 #include "core/Scene.h"
@@ -403,7 +404,8 @@ void decodeAll(const std::vector<std::string>& files, unsigned threads) {
     }
 }
 
-// The floor of an entry: every picture the studio's build loads, decoded on all cores.
+// The floor of an entry: every picture the studio's build loads, decoded on all the cores the process may
+// use (one thread each, as the game's own decoding does).
 void BM_EntryFloor(benchmark::State& state, const ScreenCase& screen) {
     startGame();
     restAtModeSelection();
@@ -414,7 +416,7 @@ void BM_EntryFloor(benchmark::State& state, const ScreenCase& screen) {
         return std::filesystem::file_size(file, error);
     };
     std::sort(files.begin(), files.end(), [&](const auto& a, const auto& b) { return size(a) > size(b); });
-    const unsigned threads = std::max(1u, std::thread::hardware_concurrency());
+    const unsigned threads = bl::usableCores();
     for (auto _ : state) {
         decodeAll(files, threads);
     }
