@@ -15,9 +15,11 @@
 #include "render/RenderTexture.h"
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <execinfo.h>
 #include <filesystem>
@@ -277,6 +279,32 @@ std::filesystem::path reportFailure(monkey::Player& player, const Options& optio
     return writeScript(options.out, name, events, header(seed, size, what));
 }
 
+// The run's data folders under a fresh name (a name left by a killed run is never met again, though
+// process ids come round), removed when the run ends.
+class RunFolder {
+  public:
+    RunFolder() {
+        std::error_code error;
+        const std::filesystem::path temporary = std::filesystem::temp_directory_path(error);
+        std::string pattern = (temporary / "brisolane-monkey-XXXXXX").string();
+        if (!error && mkdtemp(pattern.data()) != nullptr) {
+            path_ = pattern;
+        }
+    }
+    ~RunFolder() {
+        std::error_code error;
+        if (!path_.empty()) {
+            std::filesystem::remove_all(path_, error);
+        }
+    }
+    RunFolder(const RunFolder&) = delete;
+    RunFolder& operator=(const RunFolder&) = delete;
+    const std::filesystem::path& path() const { return path_; }
+
+  private:
+    std::filesystem::path path_;
+};
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -295,8 +323,13 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "monkey: no art at %s (build the art_pack target)\n", art.c_str());
         return 3;
     }
-    const std::filesystem::path root =
-        std::filesystem::temp_directory_path() / ("brisolane-monkey-" + std::to_string(getpid()));
+    const RunFolder run;
+    if (run.path().empty()) {
+        std::fprintf(stderr, "monkey: cannot make the run's folder in the temporary folder (TMPDIR): %s\n",
+                     std::strerror(errno));
+        return 3;
+    }
+    const std::filesystem::path& root = run.path();
     host::SessionConfig config;
     config.size = {float(options.width), float(options.height)};
     config.headless = true;
@@ -393,7 +426,5 @@ int main(int argc, char** argv) {
         session.step();
     }
     NativeInterface::setHost(nullptr);
-    std::error_code error;
-    std::filesystem::remove_all(root, error);
     return status;
 }
