@@ -123,9 +123,6 @@ bl::RenderTexture* Showcase::target() {
     if (!target_) {
         target_ = bl::RenderTexture::create(static_cast<int>(metrics_.W), static_cast<int>(metrics_.H));
     }
-    if (!target_) {
-        bl::logf(bl::LogLevel::Error, "No capture target for the picture");
-    }
     return target_.get();
 }
 
@@ -133,6 +130,7 @@ void Showcase::takePicture(Handover handover) {
     bool sharing = handover == Handover::Share;
     bl::RenderTexture* target = this->target();
     if (target == nullptr) {
+        bl::logf(bl::LogLevel::Error, "No capture target for the picture");
         bl::MessageBox::show("", kWriteFailed);
         return;
     }
