@@ -164,6 +164,9 @@ void DressupView::addPanelsAndPages() {
         button->setPosition(metrics_.point(c.buttonX, kCategoryButtonY));
         button->setScale(buttonScale);
         page(c.page)->addChild(button);
+        // A button counts only on the page on screen, and not in preview.
+        button->setTapCondition(
+            [this, &c] { return pageOnScreen(c.page) && bottomPanelSprite_->isVisible(); });
         categoryButtons_[slot(c.id)] = button;
     }
 
@@ -180,6 +183,8 @@ void DressupView::addPanelsAndPages() {
     addChild(pagePrevArrow_, 30);
     pagePrevArrow_->setScale(arrowScale);
     pagePrevArrow_->setRotation(180);
+    studio::makeArrowControl(pageNextArrow_);
+    studio::makeArrowControl(pagePrevArrow_);
 }
 
 void DressupView::addTouchListener() {
@@ -294,8 +299,8 @@ bool DressupView::onTouchBegan(bl::Touch* touch) {
         turnPage(-1);
     }
     for (const Category& c : categories()) {
-        if (categoryButtons_[slot(c.id)]->boundingBox().containsPoint(at) && pageOnScreen(c.page) &&
-            bottomPanelSprite_->isVisible()) {
+        const bl::Sprite* button = categoryButtons_[slot(c.id)];
+        if (button->touchBox().containsPoint(at) && button->takesTaps()) {
             openCategory(c);
         }
     }

@@ -207,6 +207,10 @@ void MakeUpView::addToolPages() {
         button->setPosition(metrics_.point(b.x, b.y));
         button->setScale(arrow ? metrics_.fy : metrics_.fx);
         toolPage(b.page)->addChild(button);
+        // A button counts only on the page on screen, which stands at the origin, and not in preview.
+        button->setTapCondition([this, button] {
+            return button->parent()->position().x == 0 && bottomPanelSprite_->isVisible();
+        });
         size_t number = static_cast<size_t>(b.number);
         switch (b.role) {
         case ToolRole::OpenList:
@@ -247,6 +251,8 @@ void MakeUpView::addToolPages() {
     addChild(pagePrevArrow_);
     pagePrevArrow_->setScale(metrics_.fy);
     pagePrevArrow_->setRotation(180);
+    studio::makeArrowControl(pageNextArrow_);
+    studio::makeArrowControl(pagePrevArrow_);
 }
 
 void MakeUpView::addTouchListener() {
@@ -354,9 +360,7 @@ int MakeUpView::shownPage() const {
 }
 
 bool MakeUpView::hits(const bl::Sprite* button, bl::Vec2 at) const {
-    // A button counts only on the page on screen, which stands at the origin.
-    return button->boundingBox().containsPoint(at) && button->parent()->position().x == 0 &&
-           bottomPanelSprite_->isVisible();
+    return button->touchBox().containsPoint(at) && button->takesTaps();
 }
 
 void MakeUpView::update(float) {
@@ -395,7 +399,7 @@ bool MakeUpView::onTouchBegan(bl::Touch* touch) {
     // The cleaners lie at one place on pages 1 to 5; hidden with the tools in preview, they do nothing.
     bool onCleaner = bottomPanelSprite_->isVisible() &&
                      std::any_of(cleanerButtons_.begin(), cleanerButtons_.end(),
-                                 [&](const bl::Sprite* c) { return c->boundingBox().containsPoint(at); });
+                                 [&](const bl::Sprite* c) { return c->touchBox().containsPoint(at); });
     if (onCleaner) {
         if (cleaningRule(currentPage_ - 1) == nullptr) {
             return false;

@@ -67,6 +67,9 @@ void LevelScreen::addButtons() {
     }
     homeButton = screenkit::addSprite(this, "btn_option_home.png", "homeButton", m_.point(733, 992));
     homeButton->setScale(m_.fy);
+    for (bl::Sprite* button : {dressupButton, makeupButton, homeButton}) {
+        button->setTapCondition([] { return true; });
+    }
     faceSprite =
         screenkit::addSprite(this, "option_char_face.png", "faceSprite", m_.point(88.161, 673.065), 1);
     faceSprite->setScale(m_.fx, m_.fy);
@@ -98,13 +101,13 @@ void LevelScreen::addListeners() {
 
 bool LevelScreen::onTouchBegan(bl::Touch* touch) {
     const bl::Vec2 at = convertTouchToNodeSpace(touch);
-    if (homeButton->boundingBox().containsPoint(at)) {
+    if (homeButton->touchBox().containsPoint(at)) {
         pressHome();
     }
-    if (dressupButton->boundingBox().containsPoint(at)) {
+    if (dressupButton->touchBox().containsPoint(at)) {
         chooseStudio(dressupButton, dressupChosen, assets::Area::Dressup);
     }
-    if (makeupButton->boundingBox().containsPoint(at)) {
+    if (makeupButton->touchBox().containsPoint(at)) {
         chooseStudio(makeupButton, makeupChosen, assets::Area::Makeup);
     }
     return true;

@@ -99,6 +99,11 @@ void MainScreen::addButtons() {
     musicButton = addScaledSprite(musicPicture(), "musicButton", m_.point(705.561, 61.101), m_.fm);
     moreButton =
         addScaledSprite("default_btn_more_normal.png", "moreButton", m_.point(372.02, 61.101), m_.fm);
+    // Play takes a tap until it has been pressed; the others always do.
+    playButton->setTapCondition([this] { return playButton->opacity() == 255; });
+    for (bl::Sprite* button : {rateButton, musicButton, moreButton}) {
+        button->setTapCondition([] { return true; });
+    }
 }
 
 void MainScreen::startIdleAnimations() {
@@ -139,16 +144,16 @@ void MainScreen::addTouchListener() {
 bool MainScreen::onTouchBegan(bl::Touch* touch) {
     const bl::Vec2 at = convertTouchToNodeSpace(touch);
     // Every check runs for the same touch; an idle more or rate button runs only its wobble.
-    if (playButton->boundingBox().containsPoint(at) && playButton->opacity() == 255) {
+    if (playButton->touchBox().containsPoint(at) && playButton->takesTaps()) {
         pressPlay();
     }
-    if (moreButton->boundingBox().containsPoint(at) && moreButton->numberOfRunningActions() == 1) {
+    if (moreButton->touchBox().containsPoint(at) && moreButton->numberOfRunningActions() == 1) {
         pressMore();
     }
-    if (rateButton->boundingBox().containsPoint(at) && rateButton->numberOfRunningActions() == 1) {
+    if (rateButton->touchBox().containsPoint(at) && rateButton->numberOfRunningActions() == 1) {
         pressRate();
     }
-    if (musicButton->boundingBox().containsPoint(at)) {
+    if (musicButton->touchBox().containsPoint(at)) {
         pressMusic();
     }
     return true;

@@ -4,9 +4,13 @@
 
 namespace studio {
 
-bool arrowTakesTouch(const bl::Node* arrow, const bl::Node* otherArrow, bl::Vec2 at) {
+void makeArrowControl(bl::Node* arrow) {
     // A hidden arrow (in preview) does nothing, though it still stands where it was.
-    return arrow->boundingBox().containsPoint(at) && arrow->isVisible() && arrow->opacity() >= kArrowLive &&
+    arrow->setTapCondition([arrow] { return arrow->isVisible() && arrow->opacity() >= kArrowLive; });
+}
+
+bool arrowTakesTouch(const bl::Node* arrow, const bl::Node* otherArrow, bl::Vec2 at) {
+    return arrow->touchBox().containsPoint(at) && arrow->takesTaps() &&
            arrow->numberOfRunningActions() == 0 && otherArrow->numberOfRunningActions() == 0;
 }
 

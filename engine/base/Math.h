@@ -62,6 +62,18 @@ struct Rect {
     constexpr bool operator==(const Rect&) const = default;
 };
 
+/// Room added to each side of a rectangle.
+struct Margins {
+    float left = 0, bottom = 0, right = 0, top = 0;
+    constexpr bool operator==(const Margins&) const = default;
+};
+
+/// The rectangle grown by the margins on each side.
+constexpr Rect grownBy(const Rect& r, const Margins& m) {
+    return {r.minX() - m.left, r.minY() - m.bottom, r.size.width + m.left + m.right,
+            r.size.height + m.bottom + m.top};
+}
+
 struct Color3B {
     uint8_t r = 255, g = 255, b = 255;
     constexpr bool operator==(const Color3B&) const = default;

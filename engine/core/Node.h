@@ -131,6 +131,20 @@ class Node : public Ref {
     /// The content rectangle in the parent's space (axis-aligned box around it).
     Rect boundingBox() const;
 
+    // --- touch area ---
+
+    /// Grows the area a tap counts on beyond the node's picture, by margins in the node's own points.
+    void setTouchMargins(const Margins& margins) { touchMargins_ = margins; }
+    const Margins& touchMargins() const { return touchMargins_; }
+    /// The area a tap counts on, in the node's own space: its hit rectangle grown by the touch margins.
+    Rect touchRect() const { return grownBy(hitRect(), touchMargins_); }
+    /// The touch rectangle in the parent's space (axis-aligned box around it), like boundingBox().
+    Rect touchBox() const { return nodeToParentTransform().applyToRect(touchRect()); }
+    /// Makes the node a control that a tap acts on while the condition holds (its page is shown, ...).
+    void setTapCondition(std::function<bool()> condition) { tapCondition_ = std::move(condition); }
+    /// True when the node is a control that takes a tap now, whether or not it is shown.
+    virtual bool takesTaps() const { return tapCondition_ && tapCondition_(); }
+
     // --- appearance ---
 
     /// Sets the node's own opacity; children see it when cascading is on.
@@ -215,6 +229,8 @@ class Node : public Ref {
 
   protected:
     Node();
+    /// The rectangle a tap hits before the touch margins, in the node's own space: the content rectangle.
+    virtual Rect hitRect() const { return {0, 0, size_.width, size_.height}; }
     /// Puts a child into the list; the addChild overloads all end here, so a container that
     /// redirects its children (a scroll view) overrides this one function.
     virtual void insertChild(Node* child, int localZ, int tag, const std::string& name);
@@ -257,6 +273,8 @@ class Node : public Ref {
     int tag_ = kInvalidTag;
     std::string name_;
     bool running_ = false;
+    Margins touchMargins_;
+    std::function<bool()> tapCondition_;
 };
 
 } // namespace bl

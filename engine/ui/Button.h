@@ -1,7 +1,7 @@
 #pragma once
 // A push button with normal, pressed and disabled pictures. It clicks when a
-// touch that began on it ends on it; its hit area is its rectangle in world
-// space, so at scale 0 it can be neither seen nor pressed. Inside a scroll
+// touch that began on it ends on it; its hit area is its touch rectangle in
+// world space, so at scale 0 it can be neither seen nor pressed. Inside a scroll
 // view a drag beyond a few pixels scrolls the view and cancels the click.
 
 #include "ui/StatePictures.h"
@@ -35,6 +35,8 @@ class Button : public Widget {
 
     void cancelPress() override;
     void onExit() override;
+    /// A button that is enabled takes taps.
+    bool takesTaps() const override { return isEnabled(); }
 
   protected:
     Button() = default;

@@ -1,5 +1,7 @@
 #include "ui/MenuItem.h"
 
+#include "ui/Menu.h"
+
 namespace bl {
 
 bool MenuItem::init() {
@@ -27,6 +29,11 @@ void MenuItem::activate() {
         RefPtr<MenuItem> keepAlive(this); // the callback may remove the item from the scene
         callback_(this);
     }
+}
+
+bool MenuItem::takesTaps() const {
+    const auto* menu = dynamic_cast<const Menu*>(parent());
+    return enabled_ && menu != nullptr && menu->isEnabled();
 }
 
 } // namespace bl

@@ -26,6 +26,8 @@ class MenuItem : public Node {
     bool isSelected() const { return selected_; }
     /// Runs the callback when the item is enabled.
     virtual void activate();
+    /// True when the item and the menu it stands in are enabled (an item inside a toggle takes none).
+    bool takesTaps() const override;
 
   protected:
     MenuItem() = default;

@@ -110,7 +110,7 @@ Size Slider::ballSize() const {
     return ballNormal_ ? ballNormal_->contentSize() : Size();
 }
 
-Rect Slider::touchArea() const {
+Rect Slider::hitRect() const {
     // The bar, widened by half a ball at each end and to the ball's height, so a thin bar is easy to hit.
     Size size = contentSize(), ball = ballSize();
     float bottom = std::min(0.0f, (size.height - ball.height) / 2);
@@ -127,7 +127,7 @@ int Slider::percentAt(float x) const {
 }
 
 bool Slider::touchBegan(Touch& touch) {
-    if (!isEnabled() || !hitsShownNode(*this, touch.location(), touchArea())) {
+    if (!isEnabled() || !hitsShownNode(*this, touch.location())) {
         return false;
     }
     RefPtr<Slider> keepAlive(this); // a listener may remove the slider

@@ -40,6 +40,8 @@ class Slider : public Widget {
     bool isBallPressed() const { return pressed_; }
 
     void onExit() override;
+    /// A slider that is enabled takes taps.
+    bool takesTaps() const override { return isEnabled(); }
 
   protected:
     Slider() = default;
@@ -49,13 +51,14 @@ class Slider : public Widget {
     void touchEnded(Touch& touch) override;
     void touchCancelled(Touch& touch) override;
     void enabledChanged() override { showBall(); }
+    /// The bar, widened by half a ball at each end and to the ball's height.
+    Rect hitRect() const override;
 
   private:
     Sprite* replacePicture(Sprite* old, const std::string& file, Node* parent);
     void layout();
     void showBall();
     void showProgress();
-    Rect touchArea() const;
     Size ballSize() const;
     int percentAt(float x) const;
     void follow(Vec2 world);

@@ -39,11 +39,6 @@ ScrollView* Widget::enclosingScrollView(const Node& node) {
 }
 
 bool Widget::hitsShownNode(const Node& node, Vec2 world) {
-    Size size = node.contentSize();
-    return hitsShownNode(node, world, {0, 0, size.width, size.height});
-}
-
-bool Widget::hitsShownNode(const Node& node, Vec2 world, const Rect& area) {
     if (!isShownInTree(node)) {
         return false;
     }
@@ -51,7 +46,7 @@ bool Widget::hitsShownNode(const Node& node, Vec2 world, const Rect& area) {
     if (toWorld.determinant() == 0) {
         return false; // flattened to nothing (scale 0): it cannot be seen, so it cannot be touched
     }
-    if (!area.containsPoint(toWorld.inverse().apply(world))) {
+    if (!node.touchRect().containsPoint(toWorld.inverse().apply(world))) {
         return false;
     }
     for (const ScrollView* view = enclosingScrollView(node); view; view = enclosingScrollView(*view)) {

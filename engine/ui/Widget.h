@@ -22,11 +22,9 @@ class Widget : public Node {
     bool isFocusEnabled() const { return focusEnabled_; }
 
     /// True when the world point lies on the node as the player sees it: the node and its parents are
-    /// visible, its world transform is not flat (scale 0), the point is inside its content rectangle and
+    /// visible, its world transform is not flat (scale 0), the point is inside its touch rectangle and
     /// no enclosing scroll view has clipped that point away.
     static bool hitsShownNode(const Node& node, Vec2 world);
-    /// The same with another rectangle of the node's space as the hit area.
-    static bool hitsShownNode(const Node& node, Vec2 world, const Rect& area);
     /// True when the node and every parent are visible.
     static bool isShownInTree(const Node& node);
     /// The nearest scroll view among the node's parents, or null.

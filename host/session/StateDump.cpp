@@ -13,8 +13,11 @@
 #include "render/GLProgramState.h"
 #include "render/Label.h"
 #include "sprite/Sprite.h"
+#include "ui/TouchArea.h"
 
 #include <filesystem>
+#include <optional>
+#include <string_view>
 
 namespace host {
 
@@ -39,6 +42,16 @@ void writeSpriteFields(JsonWriter& json, const bl::Sprite& sprite) {
     }
 }
 
+void writeBox(JsonWriter& json, std::string_view name, const bl::Rect& box) {
+    json.key(name)
+        .beginObject()
+        .member("x", box.minX())
+        .member("y", box.minY())
+        .member("w", box.size.width)
+        .member("h", box.size.height)
+        .endObject();
+}
+
 void writeNode(JsonWriter& json, const bl::Node& node) {
     json.beginObject()
         .member("type", node.typeName())
@@ -54,6 +67,10 @@ void writeNode(JsonWriter& json, const bl::Node& node) {
         .member("scale_y", node.scaleY())
         .member("rotation", node.rotation())
         .member("z", node.localZOrder());
+    writeBox(json, "bounds", bl::screenBounds(node));
+    if (std::optional<bl::Rect> touch = bl::screenTouchArea(node)) {
+        writeBox(json, "touch", *touch);
+    }
     if (node.tag() != bl::Node::kInvalidTag) {
         json.member("tag", node.tag());
     }
@@ -109,6 +126,9 @@ std::string stateDumpJson() {
         .member("time", director.time())
         .member("frame", uint64_t(director.frameCount()))
         .member("scene", runningScreenName());
+
+    const bl::Size window = director.winSize();
+    json.key("window").beginObject().member("w", window.width).member("h", window.height).endObject();
 
     json.key("look").beginObject();
     for (const auto& [name, value] : look::describeLookState()) {
