@@ -1,5 +1,6 @@
 // PNG and JPEG pictures through the engine's decoder: any bytes decode or fail cleanly, a decoded
-// picture has the pixels its size says, and a small one survives a PNG round trip unchanged.
+// picture is no larger than the decoder allows and has the pixels its size says, and a small one
+// survives a PNG round trip unchanged.
 
 #include "FuzzSupport.h"
 #include "render/Image.h"
@@ -12,6 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     }
     FUZZ_CHECK(image->width() > 0 && image->height() > 0);
+    FUZZ_CHECK(image->width() <= bl::Image::kMaxSide && image->height() <= bl::Image::kMaxSide);
     FUZZ_CHECK(image->pixels().size() == size_t(image->width()) * size_t(image->height()) * 4);
     if (size_t(image->width()) * size_t(image->height()) > 64 * 64) {
         return 0;

@@ -15,9 +15,6 @@ namespace bl {
 
 namespace {
 
-// Larger pictures are refused rather than allocated from a corrupt header.
-constexpr int kMaxSide = 16384;
-
 void setError(std::string* error, std::string text) {
     if (error) {
         *error = std::move(text);
@@ -31,6 +28,46 @@ bool isPng(const uint8_t* bytes, size_t size) {
 
 bool isJpeg(const uint8_t* bytes, size_t size) {
     return size >= 3 && bytes[0] == 0xff && bytes[1] == 0xd8;
+}
+
+// Deflate spends at least two bits on a run of 258 bytes, so no PNG's rows unpack to more than this many
+// times the file's size.
+constexpr uint64_t kDeflateMaxRatio = 1032;
+
+// Why a picture claiming that size cannot come from `size` bytes that must be at least `needed` to hold
+// it, or "" when it can. Checked before anything is allocated for the picture.
+std::string refusedSize(int64_t width, int64_t height, uint64_t needed, size_t size) {
+    const std::string claim = "claims " + std::to_string(width) + " x " + std::to_string(height) + " pixels";
+    if (width <= 0 || height <= 0) {
+        return claim;
+    }
+    if (width > Image::kMaxSide || height > Image::kMaxSide) {
+        return claim + ", more than the " + std::to_string(Image::kMaxSide) + " a side any picture needs";
+    }
+    if (needed > size) {
+        return claim + ", more than its " + std::to_string(size) + " bytes can hold";
+    }
+    return {};
+}
+
+// The fewest bytes a PNG of that size can be, from its header (bit depth at byte 24, colour type at 25).
+uint64_t pngMinimumBytes(const uint8_t* bytes, uint32_t width, uint32_t height) {
+    static const uint8_t kChannels[7] = {1, 0, 3, 1, 2, 0, 4}; // by colour type
+    const uint64_t bitsPerPixel = uint64_t(bytes[24]) * kChannels[std::min<uint8_t>(bytes[25], 6)];
+    const uint64_t rowBytes = 1 + (width * bitsPerPixel + 7) / 8; // with its filter byte
+    return (height * rowBytes + kDeflateMaxRatio - 1) / kDeflateMaxRatio;
+}
+
+// The fewest bytes a JPEG of that size can be: Huffman coding spends at least a bit on every 8x8 block
+// (arithmetic coding can spend less, and is held to the same: no picture here is coded that way).
+uint64_t jpegMinimumBytes(int width, int height) {
+    const uint64_t blocks = uint64_t(width + 7) / 8 * (uint64_t(height + 7) / 8);
+    return (blocks + 7) / 8;
+}
+
+// True when the JPEG data ends with its end-of-image marker.
+bool endsWithEoi(const uint8_t* bytes, size_t size) {
+    return size >= 2 && bytes[size - 2] == 0xff && bytes[size - 1] == 0xd9;
 }
 
 struct TjHandle {
@@ -50,9 +87,12 @@ std::optional<Image> decodePng(const uint8_t* bytes, size_t size, std::string* e
         setError(error, std::string("bad PNG: ") + png.message);
         return std::nullopt;
     }
-    if (png.width == 0 || png.height == 0 || png.width > kMaxSide || png.height > kMaxSide) {
+    // The header is whole once libpng has read it: the signature, then IHDR.
+    const std::string refused =
+        refusedSize(png.width, png.height, pngMinimumBytes(bytes, png.width, png.height), size);
+    if (!refused.empty()) {
         png_image_free(&png);
-        setError(error, "bad PNG: unsupported size");
+        setError(error, "bad PNG: " + refused);
         return std::nullopt;
     }
     png.format = PNG_FORMAT_RGBA;
@@ -65,7 +105,7 @@ std::optional<Image> decodePng(const uint8_t* bytes, size_t size, std::string* e
     return Image(static_cast<int>(png.width), static_cast<int>(png.height), std::move(pixels));
 }
 
-std::optional<Image> decodeJpeg(const uint8_t* bytes, size_t size, std::string* error) {
+std::optional<Image> decodeJpeg(const uint8_t* bytes, size_t size, std::string* error, std::string* warning) {
     TjHandle tj(tjInitDecompress());
     int width = 0, height = 0, subsamp = 0, colorspace = 0;
     if (!tj.handle || tjDecompressHeader3(tj.handle, bytes, static_cast<unsigned long>(size), &width, &height,
@@ -73,16 +113,21 @@ std::optional<Image> decodeJpeg(const uint8_t* bytes, size_t size, std::string* 
         setError(error, std::string("bad JPEG: ") + tjGetErrorStr2(tj.handle));
         return std::nullopt;
     }
-    if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide) {
-        setError(error, "bad JPEG: unsupported size");
+    if (const std::string refused = refusedSize(width, height, jpegMinimumBytes(width, height), size);
+        !refused.empty()) {
+        setError(error, "bad JPEG: " + refused);
         return std::nullopt;
     }
     std::vector<uint8_t> pixels(static_cast<size_t>(width) * height * 4);
     if (tjDecompress2(tj.handle, bytes, static_cast<unsigned long>(size), pixels.data(), width, 0, height,
-                      TJPF_RGBA, TJFLAG_ACCURATEDCT) != 0 &&
-        tjGetErrorCode(tj.handle) == TJERR_FATAL) {
-        setError(error, std::string("bad JPEG: ") + tjGetErrorStr2(tj.handle));
-        return std::nullopt;
+                      TJPF_RGBA, TJFLAG_ACCURATEDCT) != 0) {
+        if (tjGetErrorCode(tj.handle) == TJERR_FATAL) {
+            setError(error, std::string("bad JPEG: ") + tjGetErrorStr2(tj.handle));
+            return std::nullopt;
+        }
+        // What the data lacks is left blank; the picture still shows.
+        setError(warning, std::string(endsWithEoi(bytes, size) ? "damaged JPEG: " : "JPEG cut short: ") +
+                              tjGetErrorStr2(tj.handle));
     }
     // JPEG has no alpha: opaque, so straight and premultiplied agree.
     return Image(width, height, std::move(pixels), true);
@@ -198,12 +243,13 @@ int lastContent(const uint8_t* row, int from, int to, uint32_t mask) {
 Image::Image(int width, int height, std::vector<uint8_t> rgba, bool premultiplied)
     : width_(width), height_(height), pixels_(std::move(rgba)), premultiplied_(premultiplied) {}
 
-std::optional<Image> Image::decode(const uint8_t* bytes, size_t size, std::string* error) {
+std::optional<Image> Image::decode(const uint8_t* bytes, size_t size, std::string* error,
+                                   std::string* warning) {
     if (isPng(bytes, size)) {
         return decodePng(bytes, size, error);
     }
     if (isJpeg(bytes, size)) {
-        return decodeJpeg(bytes, size, error);
+        return decodeJpeg(bytes, size, error, warning);
     }
     setError(error, "neither PNG nor JPEG");
     return std::nullopt;
@@ -215,10 +261,12 @@ std::optional<Image> Image::load(const std::string& filename) {
         logf(LogLevel::Error, "cannot load %s: file not found", filename.c_str());
         return std::nullopt;
     }
-    std::string error;
-    std::optional<Image> image = decode(bytes->data(), bytes->size(), &error);
+    std::string error, warning;
+    std::optional<Image> image = decode(bytes->data(), bytes->size(), &error, &warning);
     if (!image) {
         logf(LogLevel::Error, "cannot load %s: %s", filename.c_str(), error.c_str());
+    } else if (!warning.empty()) {
+        logf(LogLevel::Warning, "%s: %s", filename.c_str(), warning.c_str());
     }
     return image;
 }

@@ -15,14 +15,22 @@ enum class ImageFormat { Png, Jpeg };
 
 class Image {
   public:
+    /// Longest side a picture may claim: twice the largest atlas page the art packer makes (4096), so an
+    /// art set at twice today's resolution still loads. A larger claim is a corrupt or hostile header and
+    /// is refused before anything is allocated for it.
+    static constexpr int kMaxSide = 8192;
+
     Image() = default;
     /// A picture of the given size; `rgba` holds width * height * 4 bytes.
     Image(int width, int height, std::vector<uint8_t> rgba, bool premultiplied = false);
 
     /// Decodes PNG or JPEG bytes (told apart by their signature); on failure returns nothing and sets
-    /// `error`.
-    static std::optional<Image> decode(const uint8_t* bytes, size_t size, std::string* error = nullptr);
-    /// Reads a file found through FileUtils and decodes it; logs a clear error on failure.
+    /// `error`. A picture larger than kMaxSide a side, or larger than its bytes can hold, is refused
+    /// unread. A picture decoded from damaged data (a JPEG cut short) sets `warning` to say so.
+    static std::optional<Image> decode(const uint8_t* bytes, size_t size, std::string* error = nullptr,
+                                       std::string* warning = nullptr);
+    /// Reads a file found through FileUtils and decodes it; logs a clear error on failure and a warning
+    /// for damaged data.
     static std::optional<Image> load(const std::string& filename);
 
     /// Encodes as PNG (with or without alpha) or JPEG (alpha dropped); empty on failure.

@@ -6,6 +6,7 @@
 #include "render/Texture2D.h"
 
 #include <chrono>
+#include <filesystem>
 
 namespace bl {
 
@@ -20,10 +21,35 @@ std::string TextureCache::keyFor(const std::string& filename) const {
     return full.empty() ? filename : full;
 }
 
+TextureCache::FileStamp TextureCache::FileStamp::of(const std::string& path) {
+    std::error_code error;
+    const auto size = std::filesystem::file_size(path, error);
+    if (error) {
+        return {};
+    }
+    const auto modified = std::filesystem::last_write_time(path, error);
+    return {size, error ? 0 : int64_t(modified.time_since_epoch().count())};
+}
+
+bool TextureCache::failedBefore(const std::string& key) {
+    auto failed = failed_.find(key);
+    if (failed == failed_.end()) {
+        return false;
+    }
+    if (failed->second == FileStamp::of(key)) {
+        return true;
+    }
+    failed_.erase(failed);
+    return false;
+}
+
 Texture2D* TextureCache::addImage(const std::string& filename) {
     std::string key = keyFor(filename);
     if (auto it = textures_.find(key); it != textures_.end()) {
         return it->second.get();
+    }
+    if (failedBefore(key)) {
+        return placeholder();
     }
     RefPtr<Texture2D> texture;
     if (auto ahead = uploadedAhead_.find(key); ahead != uploadedAhead_.end()) {
@@ -34,8 +60,9 @@ Texture2D* TextureCache::addImage(const std::string& filename) {
     } else if (std::optional<Image> image = Image::load(filename)) {
         texture = Texture2D::createWithImage(*image);
     }
-    // Image::load logs what went wrong; failures are not cached so a later fix is picked up.
+    // Image::load logged what went wrong, once: the same file is not decoded again at every entry.
     if (!texture) {
+        failed_[key] = FileStamp::of(key);
         return placeholder();
     }
     texture->setPath(filename);
@@ -65,7 +92,8 @@ void TextureCache::preloadImages(const std::vector<std::string>& filenames) {
     std::vector<std::string> paths;
     for (const std::string& name : filenames) {
         std::string full = FileUtils::instance().fullPathForFilename(name);
-        if (!full.empty() && textures_.count(full) == 0 && uploadedAhead_.count(full) == 0) {
+        if (!full.empty() && textures_.count(full) == 0 && uploadedAhead_.count(full) == 0 &&
+            !failedBefore(full)) {
             paths.push_back(std::move(full));
         }
     }

@@ -1,10 +1,13 @@
 #pragma once
 // Textures by file, loaded once. A missing or corrupt picture logs a clear
-// error and gives a shared 2x2 transparent placeholder.
+// error and gives a shared 2x2 transparent placeholder; it is not tried
+// again until its file changes.
 
 #include "base/Ref.h"
 #include "render/ImagePreloader.h"
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -19,11 +22,12 @@ class TextureCache {
     static TextureCache& instance();
 
     /// The texture of a picture file found through FileUtils, loading it on first use;
-    /// the placeholder when it cannot be loaded. Null only without a GL context.
+    /// the placeholder when it cannot be loaded (or failed before and its file has not changed since).
+    /// Null only without a GL context.
     Texture2D* addImage(const std::string& filename);
     /// Starts decoding picture files (found through FileUtils) on worker threads, so that addImage later
-    /// finds them decoded (or already uploaded by uploadPreloadedImages) and only caches them. Cached and
-    /// missing files are skipped. The pictures are not in the cache until addImage asks for them:
+    /// finds them decoded (or already uploaded by uploadPreloadedImages) and only caches them. Cached,
+    /// missing and failed files are skipped. The pictures are not in the cache until addImage asks for them:
     /// removeAllTextures keeps them for the screen they were decoded for.
     void preloadImages(const std::vector<std::string>& filenames);
     /// Uploads pictures the workers have finished for up to that many seconds (at least one when any is
@@ -51,15 +55,27 @@ class TextureCache {
     Texture2D* placeholder();
 
   private:
+    // What tells one version of a file from another: its size and modification time (none when missing).
+    struct FileStamp {
+        std::optional<uint64_t> size;
+        int64_t modified = 0;
+        bool operator==(const FileStamp&) const = default;
+        static FileStamp of(const std::string& path);
+    };
+
     std::string keyFor(const std::string& filename) const;
     /// A texture of a preloaded picture, or null when it failed to load.
     static Texture2D* uploadPreloaded(ImagePreloader::Decoded& decoded);
+    /// True when the file failed to load before and has not changed since.
+    bool failedBefore(const std::string& key);
 
     std::unordered_map<std::string, RefPtr<Texture2D>> textures_;
     RefPtr<Texture2D> placeholder_;
     ImagePreloader preloader_;
     // Pictures decoded and uploaded ahead, by full path: not in the cache until addImage takes them.
     std::unordered_map<std::string, RefPtr<Texture2D>> uploadedAhead_;
+    // Pictures that failed to load, by key, with their file's stamp then: a changed file is tried again.
+    std::unordered_map<std::string, FileStamp> failed_;
 };
 
 } // namespace bl

@@ -1,5 +1,6 @@
 // Pictures decoded ahead on worker threads: the same pixels as pictures loaded
-// on the spot, failures logged once, and kept or dropped by the cache's rules.
+// on the spot, failures logged and tried once, and kept or dropped by the
+// cache's rules.
 
 #include "RenderFixture.h"
 #include "base/BackgroundJobs.h"
@@ -56,7 +57,6 @@ class Preload : public test::RenderTest {
         std::vector<uint8_t> bytes = gradient(32, 24).encode(ImageFormat::Jpeg, false);
         std::ofstream(jpeg_, std::ios::binary)
             .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        std::ofstream(dir_ + "corrupt.png", std::ios::binary) << "\x89PNG\r\n\x1a\n and then garbage";
         TextureCache::instance().removeAllTextures();
         TextureCache::instance().dropPreloadedImages();
     }
@@ -137,20 +137,34 @@ TEST_F(Preload, TakingWaitsForThePictureAndGivesItOnce) {
     EXPECT_EQ(preloader.pending(), 0u);
 }
 
-TEST_F(Preload, AFailedPictureIsLoggedOnceAndGivesThePlaceholder) {
-    Log::clear();
+TEST_F(Preload, AFailedPictureIsTriedOnceUntilItsFileChanges) {
     TextureCache& cache = TextureCache::instance();
-    cache.preloadImages({dir_ + "corrupt.png", "no_such_picture.png"});
-    EXPECT_EQ(cache.preloadedImages(), 1u) << "a missing file is not queued";
-    EXPECT_TRUE(cache.addImage(dir_ + "corrupt.png")->isPlaceholder());
-    EXPECT_EQ(loggedCount("cannot load " + dir_ + "corrupt.png"), 1u);
-    // The same when the frames had tried to upload it ahead.
-    Log::clear();
+    // Failed when taken by the build, or when the frames had tried to upload it ahead.
+    for (bool uploadedAhead : {false, true}) {
+        const std::string file = dir_ + (uploadedAhead ? "corrupt-ahead.png" : "corrupt.png");
+        std::ofstream(file, std::ios::binary) << "\x89PNG\r\n\x1a\n and then garbage";
+        Log::clear();
+        cache.preloadImages({file, "no_such_picture.png"});
+        EXPECT_EQ(cache.preloadedImages(), 1u) << "a missing file is not queued";
+        if (uploadedAhead) {
+            uploadAhead(1);
+        }
+        EXPECT_TRUE(cache.addImage(file)->isPlaceholder());
+        EXPECT_EQ(cache.preloadedImages(), 0u);
+        // Every later entry empties the cache and asks for its pictures again.
+        for (int entry = 0; entry < 3; ++entry) {
+            cache.removeAllTextures();
+            cache.preloadImages({file});
+            EXPECT_EQ(cache.preloadedImages(), 0u) << file << ": not decoded again";
+            EXPECT_TRUE(cache.addImage(file)->isPlaceholder());
+        }
+        EXPECT_EQ(loggedCount("cannot load " + file), 1u);
+    }
+    // A file mended since is loaded again.
+    test::writePng(dir_ + "corrupt.png", gradient(23, 17));
     cache.preloadImages({dir_ + "corrupt.png"});
-    uploadAhead(1);
-    EXPECT_TRUE(cache.addImage(dir_ + "corrupt.png")->isPlaceholder());
-    EXPECT_EQ(loggedCount("cannot load " + dir_ + "corrupt.png"), 1u);
-    EXPECT_EQ(cache.preloadedImages(), 0u);
+    EXPECT_EQ(cache.preloadedImages(), 1u);
+    EXPECT_FALSE(cache.addImage(dir_ + "corrupt.png")->isPlaceholder());
 }
 
 TEST_F(Preload, DroppedAndCachedPicturesAreNotKept) {
