@@ -16,6 +16,10 @@ std::atomic<int32_t> zipFlag{0};
 
 namespace {
 
+// Below this the scene is squashed into a strip where nothing can be seen or touched, far below the room
+// any banner takes.
+constexpr float kSmallestScaleRatio = 0.25f;
+
 std::atomic<HostServices*> currentHost{nullptr};
 std::atomic<float> currentScaleRatio{1.0f};
 
@@ -161,9 +165,9 @@ void NativeInterface::nativeImageDownloaded(bool ok) {
 }
 
 void NativeInterface::getScaleRatio(float ratio) {
-    // A view scale shrinks the scene; anything else would flip it, hide it or blow it up.
-    if (!(std::isfinite(ratio) && ratio > 0 && ratio <= 1)) {
-        bl::logf(bl::LogLevel::Warning, "%f View Scale refused: not in (0, 1]", ratio);
+    // A view scale shrinks the scene a little; anything else would flip it, hide it or blow it up.
+    if (!(std::isfinite(ratio) && ratio >= kSmallestScaleRatio && ratio <= 1)) {
+        bl::logf(bl::LogLevel::Warning, "%g View Scale refused: not in [%g, 1]", ratio, kSmallestScaleRatio);
         return;
     }
     currentScaleRatio.store(ratio);

@@ -58,7 +58,7 @@ class NativeInterface {
     /// The gallery copy's outcome, shown as an alert.
     static void nativeImageDownloaded(bool ok);
     /// The host's view scale: the running scene shrinks to it towards its top edge; a ratio outside
-    /// (0, 1] is refused and changes nothing.
+    /// [0.25, 1] (too small to leave a usable screen, or not a shrink) is refused and changes nothing.
     static void getScaleRatio(float ratio);
     /// The last view scale the host reported (1 until then).
     static float scaleRatio();

@@ -148,7 +148,7 @@ TEST_F(NativeInterfaceTest, AViewScaleWithoutARunningSceneChangesNoScene) {
     EXPECT_FLOAT_EQ(scene->scaleY(), 1.0f) << "scenes built later are not scaled";
 }
 
-TEST_F(NativeInterfaceTest, AViewScaleOutsideZeroToOneIsRefusedAndChangesNothing) {
+TEST_F(NativeInterfaceTest, AViewScaleTooSmallToUseOrOverOneIsRefusedAndChangesNothing) {
     bl::Scene* scene = bl::Scene::create();
     bl::Director::instance().runWithScene(scene);
     NativeInterface::getScaleRatio(0.8f);
@@ -156,7 +156,7 @@ TEST_F(NativeInterfaceTest, AViewScaleOutsideZeroToOneIsRefusedAndChangesNothing
     ASSERT_FLOAT_EQ(scene->scaleY(), 0.8f);
 
     const float inf = std::numeric_limits<float>::infinity();
-    for (float bad : {-1.0f, 0.0f, 1e30f, std::nanf(""), inf, -inf, 1.0001f}) {
+    for (float bad : {-1.0f, 0.0f, 1e-30f, 0.2499f, 1e30f, std::nanf(""), inf, -inf, 1.0001f}) {
         bl::Log::clear();
         NativeInterface::getScaleRatio(bad);
         frames(31);
