@@ -2,6 +2,7 @@
 
 #include "actions/IntervalActions.h"
 #include "base/Log.h"
+#include "base/RecentRecord.h"
 #include "core/Director.h"
 #include "core/Scene.h"
 #include "platform/HostServices.h"
@@ -25,7 +26,7 @@ std::atomic<float> currentScaleRatio{1.0f};
 
 struct CallRecord {
     std::mutex mutex;
-    std::vector<HostCall> calls;
+    bl::RecentRecord<HostCall> calls{NativeInterface::kKeptCalls};
 };
 
 CallRecord& record() {
@@ -37,7 +38,7 @@ CallRecord& record() {
 HostServices* request(std::string method, std::vector<std::string> args = {}) {
     {
         std::lock_guard lock(record().mutex);
-        record().calls.push_back({std::move(method), std::move(args)});
+        record().calls.add({std::move(method), std::move(args)});
     }
     return currentHost.load();
 }
@@ -181,7 +182,12 @@ float NativeInterface::scaleRatio() {
 
 std::vector<HostCall> NativeInterface::callLog() {
     std::lock_guard lock(record().mutex);
-    return record().calls;
+    return record().calls.last();
+}
+
+uint64_t NativeInterface::callCount() {
+    std::lock_guard lock(record().mutex);
+    return record().calls.total();
 }
 
 void NativeInterface::clearCallLog() {

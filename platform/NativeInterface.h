@@ -5,6 +5,7 @@
 // screen is handed to the drawing thread.
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -65,8 +66,13 @@ class NativeInterface {
 
     // --- record ---
 
-    /// Every request made so far, oldest first; the password shows as "<hidden>".
+    /// Requests a long run keeps: the last ones, the older ones only counted.
+    static constexpr size_t kKeptCalls = 1000;
+
+    /// The last requests made (up to kKeptCalls), oldest first; the password shows as "<hidden>".
     static std::vector<HostCall> callLog();
+    /// How many requests were made so far, those no longer kept included.
+    static uint64_t callCount();
     /// Forgets the recorded requests (tests).
     static void clearCallLog();
 };

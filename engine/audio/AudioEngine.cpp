@@ -104,7 +104,7 @@ int AudioEngine::playEffect(const std::string& file, bool loop, float pitch, flo
             call.id = nextEffectId_++;
         }
     }
-    record_.effects.push_back(call);
+    record_.effects.add(call);
     return call.id;
 }
 

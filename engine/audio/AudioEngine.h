@@ -3,6 +3,8 @@
 // SDL_mixer, or the page's Web Audio in the browser build). Every call is also
 // recorded (which music, which effects, at which volumes) for the state dump.
 
+#include "base/RecentRecord.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -24,11 +26,14 @@ struct EffectCall {
 
 /// What the game asked the audio engine to do so far.
 struct AudioRecord {
+    static constexpr size_t kKeptEffects = 1000;
+
     std::string music; ///< file of the current background music, empty when none
     bool musicLoop = false;
     float musicVolume = 1;
     float effectsVolume = 1;
-    std::vector<EffectCall> effects;
+    /// The last effects asked for, and how many in all.
+    RecentRecord<EffectCall> effects{kKeptEffects};
 };
 
 /// What the mixer has put out since the last reset: proof that sound really flows.

@@ -1,6 +1,7 @@
 #include "platform/MessageBox.h"
 
 #include "base/Log.h"
+#include "base/RecentRecord.h"
 
 #include <mutex>
 
@@ -10,7 +11,7 @@ namespace {
 
 struct Registry {
     std::mutex mutex;
-    std::vector<MessageBoxEntry> history;
+    RecentRecord<MessageBoxEntry> history{MessageBox::kKeptHistory};
     MessageBox::Presenter presenter;
 };
 
@@ -26,7 +27,7 @@ void MessageBox::show(const std::string& title, const std::string& text) {
     Presenter presenter;
     {
         std::lock_guard lock(registry().mutex);
-        registry().history.push_back({title, text});
+        registry().history.add({title, text});
         presenter = registry().presenter;
     }
     // Outside the lock: a presenter may itself show or read messages.
@@ -37,7 +38,12 @@ void MessageBox::show(const std::string& title, const std::string& text) {
 
 std::vector<MessageBoxEntry> MessageBox::history() {
     std::lock_guard lock(registry().mutex);
-    return registry().history;
+    return registry().history.last();
+}
+
+uint64_t MessageBox::shownCount() {
+    std::lock_guard lock(registry().mutex);
+    return registry().history.total();
 }
 
 void MessageBox::clearHistory() {

@@ -3,6 +3,8 @@
 // set by the window host shows it as a real dialog of its window without
 // holding up the frame loop. Headless runs set no presenter.
 
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -22,8 +24,13 @@ class MessageBox {
 
     /// Records and logs the message, then hands it to the presenter if one is set.
     static void show(const std::string& title, const std::string& text);
-    /// Every message shown so far, oldest first.
+    /// Messages a long run keeps: the last ones, the older ones only counted.
+    static constexpr size_t kKeptHistory = 1000;
+
+    /// The last messages shown (up to kKeptHistory), oldest first.
     static std::vector<MessageBoxEntry> history();
+    /// How many messages were shown so far, those no longer kept included.
+    static uint64_t shownCount();
     /// Forgets the recorded messages (tests).
     static void clearHistory();
     /// Sets who shows messages on screen; an empty presenter shows nothing.

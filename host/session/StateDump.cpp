@@ -95,6 +95,7 @@ void writeAudio(JsonWriter& json) {
         .member("music_loop", audio.musicLoop)
         .member("music_volume", audio.musicVolume)
         .member("effects_volume", audio.effectsVolume)
+        .member("effects_total", audio.effects.total())
         .key("effects")
         .beginArray();
     for (const bl::EffectCall& effect : audio.effects) {
@@ -136,13 +137,14 @@ std::string stateDumpJson() {
     }
     json.endObject();
 
-    json.key("alerts").beginArray();
+    // The lists that grow with every tap keep their last entries and say how many there were.
+    json.member("alerts_total", bl::MessageBox::shownCount()).key("alerts").beginArray();
     for (const bl::MessageBoxEntry& alert : bl::MessageBox::history()) {
         json.beginObject().member("title", alert.title).member("text", alert.text).endObject();
     }
     json.endArray();
 
-    json.key("host_calls").beginArray();
+    json.member("host_calls_total", NativeInterface::callCount()).key("host_calls").beginArray();
     for (const HostCall& call : NativeInterface::callLog()) {
         json.beginObject().member("method", call.method).key("args").beginArray();
         for (const std::string& arg : call.args) {

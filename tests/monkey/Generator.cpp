@@ -121,11 +121,6 @@ std::string screenName() {
     return scene && !scene->children().empty() ? scene->children().front()->typeName() : "";
 }
 
-size_t callsOf(const std::vector<HostCall>& calls, const std::string& method) {
-    return static_cast<size_t>(
-        std::count_if(calls.begin(), calls.end(), [&](const HostCall& c) { return c.method == method; }));
-}
-
 } // namespace
 
 std::vector<Spot> spotsOnScreen() {
@@ -269,16 +264,26 @@ void Generator::unpaired(Lines& lines, int frame) {
     lines.push_back({frame, kPhases[between(0, 2)] + anywhere()});
 }
 
-void Generator::hostAnswer(Lines& lines, int frame, const std::string& screen) {
+void Generator::countRequests() {
+    const uint64_t total = NativeInterface::callCount();
     const std::vector<HostCall> calls = NativeInterface::callLog();
-    const size_t extractions = callsOf(calls, "unzipResources");
-    const size_t saves = callsOf(calls, "SaveImageToGallery");
+    const uint64_t first = total - calls.size(); // the oldest request the log still keeps
+    for (uint64_t i = std::max(requestsSeen_, first); i < total; ++i) {
+        const std::string& method = calls[i - first].method;
+        extractions_ += method == "unzipResources" ? 1 : 0;
+        saves_ += method == "SaveImageToGallery" ? 1 : 0;
+    }
+    requestsSeen_ = total;
+}
+
+void Generator::hostAnswer(Lines& lines, int frame, const std::string& screen) {
+    countRequests();
     // Mostly what the host owes, now and then a callback nobody asked for.
-    if (extractions > answeredExtractions_ || (screen == "testSplash" && chance(0.5))) {
-        answeredExtractions_ = extractions;
+    if (extractions_ > answeredExtractions_ || (screen == "testSplash" && chance(0.5))) {
+        answeredExtractions_ = extractions_;
         lines.push_back({frame, chance(0.85) ? "host unzip ok" : "host unzip fail"});
-    } else if (saves > answeredSaves_ || chance(0.3)) {
-        answeredSaves_ = saves;
+    } else if (saves_ > answeredSaves_ || chance(0.3)) {
+        answeredSaves_ = saves_;
         lines.push_back({frame, chance(0.7) ? "host image ok" : "host image fail"});
     } else if (chance(0.5)) {
         lines.push_back({frame, chance(0.5) ? "host unzip ok" : "host unzip fail"});

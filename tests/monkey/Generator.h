@@ -55,10 +55,15 @@ class Generator {
     void unpaired(Lines& lines, int frame);
     void hostAnswer(Lines& lines, int frame, const std::string& screen);
     void leaveAndReturn(Lines& lines, int frame);
+    // Counts the requests made since the last look: the host's call log keeps only the last ones.
+    void countRequests();
 
     std::mt19937 random_;
-    size_t answeredExtractions_ = 0;
-    size_t answeredSaves_ = 0;
+    uint64_t requestsSeen_ = 0;
+    uint64_t extractions_ = 0;
+    uint64_t saves_ = 0;
+    uint64_t answeredExtractions_ = 0;
+    uint64_t answeredSaves_ = 0;
 };
 
 } // namespace monkey

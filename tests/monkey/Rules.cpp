@@ -337,9 +337,11 @@ std::optional<Broken> Rules::checkScene() {
 }
 
 std::optional<Broken> Rules::checkAlerts() {
+    const uint64_t shown = bl::MessageBox::shownCount();
     const std::vector<bl::MessageBoxEntry> alerts = bl::MessageBox::history();
-    for (; alertsSeen_ < alerts.size(); ++alertsSeen_) {
-        const std::string& text = alerts[alertsSeen_].text;
+    const uint64_t first = shown - alerts.size(); // the oldest message the history still keeps
+    for (alertsSeen_ = std::max(alertsSeen_, first); alertsSeen_ < shown; ++alertsSeen_) {
+        const std::string& text = alerts[alertsSeen_ - first].text;
         auto cause = std::find(causes_.begin(), causes_.end(), text);
         if (cause != causes_.end()) {
             causes_.erase(cause);

@@ -7,6 +7,7 @@
 #include "look/LookState.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <optional>
 #include <string>
@@ -46,7 +47,7 @@ class Rules {
     look::LookState previous_;
     bool havePrevious_ = false;
     std::deque<std::string> causes_;
-    size_t alertsSeen_ = 0;
+    uint64_t alertsSeen_ = 0;
 };
 
 } // namespace monkey
