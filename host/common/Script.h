@@ -36,7 +36,7 @@ struct ScriptCommand {
     std::vector<float> numbers; ///< design coordinates, then the drag's seconds; the scale ratio
     bool ok = false;            ///< host unzip/image: ok or fail
     std::string text;           ///< scene name of a wait; path of a shot or dump
-    double timeout = 30;        ///< seconds of game time a wait may take
+    double timeout = 30;        ///< seconds of script time a wait may take
 };
 
 class Script {

@@ -10,6 +10,16 @@ constexpr double kTimeSlack = 1e-6;
 
 } // namespace
 
+double ScriptClock::now(double gameSeconds, double wallSeconds, bool inBackground) {
+    // What sent the game away (a script line, the window) did so just after the last call: the time since
+    // then passed in the background when the game is there now.
+    if (inBackground && lastWall_) {
+        background_ += wallSeconds - *lastWall_;
+    }
+    lastWall_ = wallSeconds;
+    return gameSeconds + background_;
+}
+
 void ScriptRunner::fail(const ScriptCommand& cmd, const std::string& why) {
     state_ = State::Failed;
     failure_ = "script line " + std::to_string(cmd.line) + ": " + why;

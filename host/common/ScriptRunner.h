@@ -4,6 +4,7 @@
 
 #include "Script.h"
 
+#include <optional>
 #include <string>
 
 namespace host {
@@ -32,13 +33,26 @@ class ScriptTarget {
     virtual bool dump(const std::string& path, std::string& error) = 0;
 };
 
+/// A script's time: the game's clock, and the wall clock while the game is in the background (its clock
+/// stands still there), so that the lines after `app background` still come due and waits still time out.
+class ScriptClock {
+  public:
+    /// Script time in seconds, given the game's time, the wall clock's and whether the game is in the
+    /// background now (the wall time since the last call is then counted).
+    double now(double gameSeconds, double wallSeconds, bool inBackground);
+
+  private:
+    double background_ = 0; // wall seconds spent in the background
+    std::optional<double> lastWall_;
+};
+
 class ScriptRunner {
   public:
     enum class State { Running, Finished, Failed };
 
     ScriptRunner(Script script, ScriptTarget& target) : script_(std::move(script)), target_(target) {}
 
-    /// Runs what is due before the frame that starts at run time now (seconds).
+    /// Runs what is due before the frame that starts at script time now (seconds, ScriptClock).
     void beforeFrame(double now);
     /// Runs the shots and dumps due in the frame just drawn.
     void afterFrame();

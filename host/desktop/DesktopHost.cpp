@@ -151,6 +151,7 @@ int DesktopHost::run(const std::function<void()>& entry) {
         session.hostScale(*options_.scaleRatio);
     }
     std::optional<ScriptRunner> runner;
+    ScriptClock scriptClock;
     if (script) {
         runner.emplace(std::move(*script), session);
     }
@@ -167,7 +168,7 @@ int DesktopHost::run(const std::function<void()>& entry) {
             services.waitUntilIdle();
         }
         if (runner) {
-            runner->beforeFrame(director.time());
+            runner->beforeFrame(scriptClock.now(director.time(), secondsNow(), session.inBackground()));
         }
         session.step();
         if (runner) {

@@ -51,6 +51,8 @@ class GameSession : public ScriptTarget {
     void enterBackground();
     void enterForeground();
 
+    /// True while the app is out of the screen.
+    bool inBackground() const { return inBackground_; }
     /// True once the game asked to end.
     bool gameEnded() const;
     /// The drawing surface.

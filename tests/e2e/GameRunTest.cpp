@@ -155,6 +155,25 @@ TEST_F(GameRunTest, FramesEndTheRunAndARunCutShortOfItsScriptFails) {
     EXPECT_EQ(status, 0) << readFile(folder / "output.txt");
 }
 
+TEST_F(GameRunTest, ScriptTimesComeDueWhileTheGameIsInTheBackground) {
+    writePack(folder / "pack", kPassword);
+    // The frame limit bounds a script that never comes due: a frame in the background is at
+    // least 1/60 s of the wall clock, so 600 of them outlast the script's 0.3 s many times over.
+    const RunResult back = run("0 wait scene MainScreen 10\n"
+                               "+0 app background\n"
+                               "+0.3 app foreground\n"
+                               "+0.1 quit\n",
+                               {"--frames", "600"});
+    EXPECT_EQ(back.status, 0) << back.output;
+
+    const RunResult waiting = run("0 wait scene MainScreen 10\n"
+                                  "+0 app background\n"
+                                  "+0 wait scene NoSuchScreen 0.3\n",
+                                  {"--frames", "600"});
+    EXPECT_EQ(waiting.status, 1) << waiting.output;
+    EXPECT_TRUE(contains(waiting.output, "the screen NoSuchScreen did not come within")) << waiting.output;
+}
+
 TEST_F(GameRunTest, ATerminationRequestCutsTheScriptShortAndFailsTheRun) {
     writePack(folder / "pack", kPassword);
     writeFile(folder / "run.script", "0 wait scene MainScreen 10\n"

@@ -29,8 +29,14 @@ class RecordingTarget : public host::ScriptTarget {
     void hostUnzip(bool ok) override { add(std::string("unzip ") + (ok ? "ok" : "fail")); }
     void hostImage(bool ok) override { add(std::string("image ") + (ok ? "ok" : "fail")); }
     void hostScale(float ratio) override { add("scale " + number(ratio)); }
-    void appBackground() override { add("background"); }
-    void appForeground() override { add("foreground"); }
+    void appBackground() override {
+        add("background");
+        inBackground = true;
+    }
+    void appForeground() override {
+        add("foreground");
+        inBackground = false;
+    }
     std::string runningScreen() override { return screen; }
     bool shot(const std::string& path, std::string& error) override {
         add("shot " + path);
@@ -52,6 +58,7 @@ class RecordingTarget : public host::ScriptTarget {
     int frame = 0;
     std::string screen;
     bool shotsWork = true;
+    bool inBackground = false;
     std::vector<std::string> events;
 };
 
@@ -65,6 +72,20 @@ ScriptRunner::State run(ScriptRunner& runner, RecordingTarget& target, int maxFr
         }
         runner.beforeFrame(target.frame / 60.0);
         runner.afterFrame();
+    }
+    return runner.state();
+}
+
+// Runs frames 1/60 s of the wall clock apart, on a script clock: the game's clock stands still while the
+// target is in the background.
+ScriptRunner::State runOnScriptClock(ScriptRunner& runner, RecordingTarget& target, int maxFrames) {
+    host::ScriptClock clock;
+    double game = 0;
+    for (target.frame = 0; target.frame < maxFrames && runner.state() == ScriptRunner::State::Running;
+         ++target.frame) {
+        runner.beforeFrame(clock.now(game, 100 + target.frame / 60.0, target.inBackground));
+        runner.afterFrame();
+        game += target.inBackground ? 0 : 1 / 60.0;
     }
     return runner.state();
 }
@@ -180,6 +201,22 @@ TEST(ScriptRunner, AWaitThatTimesOutOrAFailedShotFailsTheRun) {
         ScriptRunner runner(parsed("0 shot x.png\n1 quit\n"), target);
         EXPECT_EQ(run(runner, target, 1000), ScriptRunner::State::Failed);
         EXPECT_NE(runner.failure().find("disk full"), std::string::npos);
+    }
+}
+
+TEST(ScriptRunner, InTheBackgroundScriptTimeRunsOnTheWallClock) {
+    {
+        RecordingTarget target;
+        ScriptRunner runner(parsed("0 app background\n+2 app foreground\n+0.5 key back\n"), target);
+        EXPECT_EQ(runOnScriptClock(runner, target, 1000), ScriptRunner::State::Finished);
+        EXPECT_EQ(target.events, (std::vector<std::string>{"f0 background", "f120 foreground", "f150 back"}));
+    }
+    {
+        RecordingTarget target;
+        target.screen = "testSplash";
+        ScriptRunner runner(parsed("1 app background\n+0 wait scene MainScreen 1\n"), target);
+        EXPECT_EQ(runOnScriptClock(runner, target, 1000), ScriptRunner::State::Failed);
+        EXPECT_EQ(target.frame, 121) << "the wait timed out in the background";
     }
 }
 
