@@ -257,6 +257,17 @@ struct MixerDevice : AudioDevice {
         }
     }
 
+    // Every voice and the music wait where they were; the mixer puts out silence meanwhile.
+    void setPaused(bool paused) override {
+        if (paused) {
+            Mix_Pause(-1);
+            Mix_PauseMusic();
+        } else {
+            Mix_Resume(-1);
+            Mix_ResumeMusic();
+        }
+    }
+
     AudioMeter meter() const override {
         return {measured.frames.load(), measured.peakLeft.load(), measured.peakRight.load()};
     }

@@ -35,6 +35,9 @@ class AudioDevice {
     /// Effects volume, 0 to 1; applies to effects already playing too.
     virtual void setEffectsVolume(float volume) = 0;
 
+    /// Holds all output (the app in the background) or lets it go on where it was.
+    virtual void setPaused(bool paused) = 0;
+
     /// What the device put out since the last resetMeter().
     virtual AudioMeter meter() const = 0;
     virtual void resetMeter() = 0;

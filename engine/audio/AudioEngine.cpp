@@ -157,6 +157,12 @@ AudioMeter AudioEngine::meter() const {
     return device_ ? device_->meter() : AudioMeter{};
 }
 
+void AudioEngine::setPaused(bool paused) {
+    if (device_) {
+        device_->setPaused(paused);
+    }
+}
+
 void AudioEngine::resetMeter() {
     if (device_) {
         device_->resetMeter();

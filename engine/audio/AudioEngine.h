@@ -85,6 +85,9 @@ class AudioEngine {
     /// Loads (decodes) an effect ahead of playing it.
     void preloadEffect(const std::string& file);
 
+    /// Holds all sound while the app is in the background, or lets it go on where it was.
+    void setPaused(bool paused);
+
     /// Everything the game asked for so far.
     const AudioRecord& record() const;
     /// Forgets the effects played so far (tests); the music and the volumes stay.

@@ -10,6 +10,10 @@ namespace bl::gl {
 /// True while a GL context made by GLView is alive; GL objects are freed only then.
 bool contextAlive();
 void setContextAlive(bool alive);
+/// True where the context may be lost and given back blank (a browser's canvas): GL objects then keep
+/// what they need to be made again (GLRestorable). Set by the surface before anything is made.
+bool restorable();
+void setRestorable(bool on);
 /// Logs pending GL errors with the place they were found (debug builds only).
 void checkErrors(const char* where);
 

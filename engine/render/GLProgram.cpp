@@ -94,12 +94,15 @@ int GLProgram::compileCount() {
     return compiled;
 }
 
-GLProgram* GLProgram::createWithSources(const std::string& vertexSource, const std::string& fragmentSource) {
+namespace {
+
+// A linked program of the engine's attribute layout, or 0 (with a log line).
+GLuint link(const std::string& vertexSource, const std::string& fragmentSource) {
     GLuint vertex = compile(GL_VERTEX_SHADER, vertexSource);
     GLuint fragment = vertex ? compile(GL_FRAGMENT_SHADER, fragmentSource) : 0;
     if (!fragment) {
         glDeleteShader(vertex);
-        return nullptr;
+        return 0;
     }
     GLuint program = glCreateProgram();
     glAttachShader(program, vertex);
@@ -116,17 +119,34 @@ GLProgram* GLProgram::createWithSources(const std::string& vertexSource, const s
         logf(LogLevel::Error, "shader program does not link: %s",
              infoLog(program, glGetProgramiv, glGetProgramInfoLog).c_str());
         glDeleteProgram(program);
-        return nullptr;
+        return 0;
     }
     ++compiled;
-    return autoreleased(new GLProgram(program));
+    return program;
 }
 
-GLProgram::GLProgram(unsigned program) : program_(program) {
+} // namespace
+
+GLProgram* GLProgram::createWithSources(const std::string& vertexSource, const std::string& fragmentSource) {
+    const GLuint program = link(vertexSource, fragmentSource);
+    if (!program) {
+        return nullptr;
+    }
+    auto* made = new GLProgram(program);
+    if (gl::restorable()) {
+        made->vertexSource_ = vertexSource;
+        made->fragmentSource_ = fragmentSource;
+    }
+    return autoreleased(made);
+}
+
+GLProgram::GLProgram(unsigned program) : GLRestorable(Kind::Program), program_(program) {
     readUniforms();
-    mvpLocation_ = uniformLocation("u_MVP");
-    projectionLocation_ = uniformLocation("u_P");
-    textureLocation_ = uniformLocation("u_texture");
+}
+
+void GLProgram::restoreGL() {
+    program_ = link(vertexSource_, fragmentSource_);
+    readUniforms();
 }
 
 GLProgram::~GLProgram() {
@@ -136,6 +156,7 @@ GLProgram::~GLProgram() {
 }
 
 void GLProgram::readUniforms() {
+    uniforms_.clear();
     GLint count = 0, maxLength = 0;
     glGetProgramiv(program_, GL_ACTIVE_UNIFORMS, &count);
     glGetProgramiv(program_, GL_ACTIVE_UNIFORM_MAX_LENGTH, &maxLength);
@@ -155,6 +176,9 @@ void GLProgram::readUniforms() {
         uniform.size = size;
         uniforms_[uniform.name] = uniform;
     }
+    mvpLocation_ = uniformLocation("u_MVP");
+    projectionLocation_ = uniformLocation("u_P");
+    textureLocation_ = uniformLocation("u_texture");
 }
 
 int GLProgram::uniformLocation(const std::string& name) const {

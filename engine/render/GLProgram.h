@@ -3,6 +3,7 @@
 // (a_position, a_texCoord, a_color) and uniform lookup by name.
 
 #include "base/Ref.h"
+#include "render/GLRestorable.h"
 
 #include <string>
 #include <unordered_map>
@@ -17,7 +18,7 @@ struct Uniform {
     int size = 0;
 };
 
-class GLProgram : public Ref {
+class GLProgram : public Ref, private GLRestorable {
   public:
     /// Compiles and links; logs the compiler's or linker's message and returns null on failure.
     static GLProgram* createWithSources(const std::string& vertexSource, const std::string& fragmentSource);
@@ -62,8 +63,11 @@ class GLProgram : public Ref {
     friend class GLProgramCache;
     explicit GLProgram(unsigned program);
     void readUniforms();
+    /// Compiles and links again from the sources kept (where the context can be lost).
+    void restoreGL() override;
 
     unsigned program_ = 0;
+    std::string vertexSource_, fragmentSource_; // kept only where the context can be lost
     std::string key_;
     int mvpLocation_ = -1, projectionLocation_ = -1, textureLocation_ = -1;
     std::unordered_map<std::string, Uniform> uniforms_;

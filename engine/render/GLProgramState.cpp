@@ -106,6 +106,13 @@ void GLProgramState::retainOwner(Ref* owner) {
     }
 }
 
+void GLProgramState::restoreGL() {
+    for (Value& value : values_) {
+        const Uniform* uniform = program_->uniform(value.uniform.name);
+        value.uniform.location = uniform ? uniform->location : -1;
+    }
+}
+
 void GLProgramState::applyUniforms() {
     for (Value& v : values_) {
         switch (v.kind) {

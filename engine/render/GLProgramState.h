@@ -5,6 +5,7 @@
 #include "base/Math.h"
 #include "base/Ref.h"
 #include "render/GLProgram.h"
+#include "render/GLRestorable.h"
 
 #include <functional>
 #include <string>
@@ -12,7 +13,7 @@
 
 namespace bl {
 
-class GLProgramState : public Ref {
+class GLProgramState : public Ref, private GLRestorable {
   public:
     using UniformCallback = std::function<void(GLProgram*, Uniform*)>;
 
@@ -52,7 +53,10 @@ class GLProgramState : public Ref {
     void applyUniforms();
 
   private:
-    explicit GLProgramState(GLProgram* program) : program_(program) {}
+    explicit GLProgramState(GLProgram* program)
+        : GLRestorable(GLRestorable::Kind::ProgramState), program_(program) {}
+    /// Takes the uniforms' locations again from the program made again.
+    void restoreGL() override;
 
     enum class Kind { Float, Int, Vec2, Vec4, Mat3, Callback };
     struct Value {

@@ -21,6 +21,7 @@ struct GLView::Surface {
     virtual void setVSync(bool) {}
     virtual Size windowPoints() const { return size(); }
     virtual void toggleFullScreen() {}
+    virtual bool contextLost() const { return false; }
 };
 
 /// A window in which the game draws at the given size, letterboxed, its context made current; null (with

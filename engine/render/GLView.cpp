@@ -5,6 +5,7 @@
 #include "render/GLInternal.h"
 #include "render/GLProgramCache.h"
 #include "render/GLProgramState.h"
+#include "render/GLRestorable.h"
 #include "render/GLSurface.h"
 #include "render/Letterbox.h"
 #include "render/Renderer.h"
@@ -23,7 +24,8 @@ namespace gl {
 
 namespace {
 bool alive = false;
-}
+bool canBeRestored = false;
+} // namespace
 
 bool contextAlive() {
     return alive;
@@ -31,6 +33,14 @@ bool contextAlive() {
 
 void setContextAlive(bool a) {
     alive = a;
+}
+
+bool restorable() {
+    return canBeRestored;
+}
+
+void setRestorable(bool on) {
+    canBeRestored = on;
 }
 
 void checkErrors(const char* where) {
@@ -189,6 +199,16 @@ uint32_t GLView::windowId() const {
 
 void GLView::setVSync(bool on) {
     surface_->setVSync(on);
+}
+
+bool GLView::contextLost() const {
+    return surface_->contextLost();
+}
+
+void GLView::restoreContext() {
+    surface_->makeCurrent();
+    GLRestorable::restoreAll();
+    logf(LogLevel::Info, "GL view: every picture, program and target made again in the new context");
 }
 
 std::vector<uint8_t> GLView::readPixels(const Rect& rect) const {

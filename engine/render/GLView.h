@@ -61,6 +61,11 @@ class GLView : public Ref {
     /// Reads a rectangle of the current frame (window pixels, origin bottom left) as RGBA rows, top row
     /// first.
     std::vector<uint8_t> readPixels(const Rect& rect) const;
+    /// True while the browser has taken the GL context away: nothing drawn shows, so hosts skip frames.
+    bool contextLost() const;
+    /// Makes every GL object again in the context given back (textures from their files or the pixels
+    /// kept, programs compiled again, render targets blank); the surface calls it.
+    void restoreContext();
     /// The renderer drawing into this view.
     Renderer& renderer() { return *renderer_; }
 

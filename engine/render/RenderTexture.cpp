@@ -68,6 +68,11 @@ RenderTexture* RenderTexture::create(int width, int height) {
     if (!texture) {
         return nullptr;
     }
+    const unsigned framebuffer = framebufferFor(texture);
+    return framebuffer ? autoreleased(new RenderTexture(width, height, framebuffer, texture)) : nullptr;
+}
+
+unsigned RenderTexture::framebufferFor(Texture2D* texture) {
     GLint previous = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
     GLuint framebuffer = 0;
@@ -79,13 +84,26 @@ RenderTexture* RenderTexture::create(int width, int height) {
     if (status != GL_FRAMEBUFFER_COMPLETE) {
         logf(LogLevel::Error, "render texture framebuffer incomplete: 0x%04x", status);
         glDeleteFramebuffers(1, &framebuffer);
-        return nullptr;
+        return 0;
     }
-    return autoreleased(new RenderTexture(width, height, framebuffer, texture));
+    return framebuffer;
 }
 
 RenderTexture::RenderTexture(int width, int height, unsigned framebuffer, Texture2D* texture)
-    : width_(width), height_(height), framebuffer_(framebuffer), texture_(texture) {}
+    : GLRestorable(Kind::RenderTarget), width_(width), height_(height), framebuffer_(framebuffer),
+      texture_(texture) {}
+
+void RenderTexture::restoreGL() {
+    // Its texture is back, blank: what was drawn into it went with the context.
+    framebuffer_ = framebufferFor(texture_.get());
+    blank_ = true;
+    if (spread_) {
+        // A picture on its way is drawn again from its first band: the bands drawn are gone.
+        spread_->drawn = spread_->read = 0;
+        spread_->pixels.clear();
+        blank_ = !spread_->clearTo;
+    }
+}
 
 RenderTexture::~RenderTexture() {
     if (gl::contextAlive()) {

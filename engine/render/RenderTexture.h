@@ -4,6 +4,7 @@
 
 #include "base/Math.h"
 #include "base/Ref.h"
+#include "render/GLRestorable.h"
 #include "render/Image.h"
 
 #include <functional>
@@ -16,7 +17,7 @@ namespace bl {
 class Node;
 class Texture2D;
 
-class RenderTexture : public Ref {
+class RenderTexture : public Ref, private GLRestorable {
   public:
     using SaveCallback = std::function<void(RenderTexture*, bool ok, const std::string& fullPath)>;
 
@@ -63,6 +64,10 @@ class RenderTexture : public Ref {
     struct Spread;
 
     RenderTexture(int width, int height, unsigned framebuffer, Texture2D* texture);
+    /// A framebuffer drawing into the texture, or 0 (with a log line).
+    static unsigned framebufferFor(Texture2D* texture);
+    /// Attaches its texture, made again, to a new framebuffer.
+    void restoreGL() override;
     /// Reads the band drawn last (if any), then draws the next one or, after the last, completes.
     void nextBand();
     /// Runs nextBand in the next frame.

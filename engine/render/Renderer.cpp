@@ -98,9 +98,20 @@ Renderer* Renderer::current() {
     return view ? &view->renderer() : nullptr;
 }
 
-Renderer::Renderer(unsigned defaultFramebuffer, int width, int height) {
+Renderer::Renderer(unsigned defaultFramebuffer, int width, int height) : GLRestorable(Kind::Renderer) {
     targets_.push_back({defaultFramebuffer, width, height});
     vertices_.reserve(kMaxQuads * 4);
+    makeBuffers();
+    const uint8_t white[4] = {255, 255, 255, 255};
+    whiteTexture_ = Texture2D::createWithPixels(1, 1, white);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    applyTarget(targets_.front());
+    gl::checkErrors("renderer setup");
+}
+
+void Renderer::makeBuffers() {
     std::vector<GLushort> indices(kMaxQuads * 6);
     for (size_t q = 0; q < kMaxQuads; ++q) {
         auto base = static_cast<GLushort>(q * 4);
@@ -117,13 +128,11 @@ Renderer::Renderer(unsigned defaultFramebuffer, int width, int height) {
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(GLushort)),
                  indices.data(), GL_STATIC_DRAW);
-    const uint8_t white[4] = {255, 255, 255, 255};
-    whiteTexture_ = Texture2D::createWithPixels(1, 1, white);
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_CULL_FACE);
-    glEnable(GL_BLEND);
-    applyTarget(targets_.front());
-    gl::checkErrors("renderer setup");
+}
+
+void Renderer::restoreGL() {
+    makeBuffers();
+    resetState();
 }
 
 Renderer::~Renderer() {

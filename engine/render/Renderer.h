@@ -10,6 +10,7 @@
 #include "base/Math.h"
 #include "base/Ref.h"
 #include "render/BlendFunc.h"
+#include "render/GLRestorable.h"
 
 #include <cstdint>
 #include <memory>
@@ -50,7 +51,7 @@ struct CapturedDraw {
     size_t quads = 0;
 };
 
-class Renderer {
+class Renderer : private GLRestorable {
   public:
     /// The renderer of the current GLView, or null when there is no view.
     static Renderer* current();
@@ -126,6 +127,10 @@ class Renderer {
     };
     void queue(Texture2D* texture, GLProgramState* state, BlendFunc blend, const Quad* quads, size_t count,
                const Rect* coverage);
+    /// The vertex buffer and the index buffer of every batch's quads.
+    void makeBuffers();
+    /// Makes its buffers again and forgets the GL state it knew.
+    void restoreGL() override;
     void applyTarget(const Target& target);
     /// The clip of the pending draw call: the scissor stack's, narrowed to the batch's coverage.
     std::optional<Rect> batchClip() const;

@@ -3,20 +3,25 @@
 
 #include "base/Math.h"
 #include "base/Ref.h"
+#include "render/GLRestorable.h"
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace bl {
 
 class Image;
 
-class Texture2D : public Ref {
+class Texture2D : public Ref, private GLRestorable {
   public:
     /// Uploads a picture, premultiplying a copy when its alpha is straight. Null without a GL context.
     static Texture2D* createWithImage(const Image& image);
-    /// The same with the picture's contentBounds() found beforehand (on another thread, say).
-    static Texture2D* createWithImage(const Image& image, const Rect& contentRect);
+    /// The same with the picture's contentBounds() found beforehand (on another thread, say), and the
+    /// file it was read from, if any (where the context can be lost, the texture is read again from it;
+    /// without one it keeps a copy of the pixels).
+    static Texture2D* createWithImage(const Image& image, const Rect& contentRect,
+                                      const std::string& file = {});
     /// Uploads premultiplied RGBA pixels (rows top-down); null pixels only make room for drawing into
     /// (nothing is uploaded; the texels are undefined until drawn).
     static Texture2D* createWithPixels(int width, int height, const uint8_t* premultipliedRgba);
@@ -43,8 +48,14 @@ class Texture2D : public Ref {
 
   private:
     Texture2D(unsigned name, int width, int height)
-        : name_(name), width_(width), height_(height),
+        : GLRestorable(Kind::Texture), name_(name), width_(width), height_(height),
           contentRect_(0, 0, static_cast<float>(width), static_cast<float>(height)) {}
+    /// createWithPixels, keeping a copy of the pixels when asked and the context can be lost.
+    static Texture2D* create(int width, int height, const uint8_t* premultipliedRgba, bool keep);
+    /// Uploads premultiplied pixels (or makes room) into a new GL texture; its name.
+    static unsigned upload(int width, int height, const uint8_t* premultipliedRgba);
+    /// Its pixels again: from its file, from the copy kept, or room only (a render target's).
+    void restoreGL() override;
 
     unsigned name_ = 0;
     int width_ = 0;
@@ -53,6 +64,7 @@ class Texture2D : public Ref {
     bool opaque_ = false;
     std::string path_;
     bool placeholder_ = false;
+    std::vector<uint8_t> kept_; // pixels to upload again after a lost context (made textures only)
 };
 
 } // namespace bl

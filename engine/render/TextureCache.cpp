@@ -56,9 +56,9 @@ Texture2D* TextureCache::addImage(const std::string& filename) {
         texture = ahead->second;
         uploadedAhead_.erase(ahead);
     } else if (ImagePreloader::Decoded preloaded; preloader_.take(key, preloaded)) {
-        texture = uploadPreloaded(preloaded);
+        texture = uploadPreloaded(key, preloaded);
     } else if (std::optional<Image> image = Image::load(filename)) {
-        texture = Texture2D::createWithImage(*image);
+        texture = Texture2D::createWithImage(*image, image->contentBounds(), filename);
     }
     // Image::load logged what went wrong, once: the same file is not decoded again at every entry.
     if (!texture) {
@@ -70,8 +70,8 @@ Texture2D* TextureCache::addImage(const std::string& filename) {
     return texture.get();
 }
 
-Texture2D* TextureCache::uploadPreloaded(ImagePreloader::Decoded& decoded) {
-    return decoded.image ? Texture2D::createWithImage(*decoded.image, decoded.contentBounds) : nullptr;
+Texture2D* TextureCache::uploadPreloaded(const std::string& path, ImagePreloader::Decoded& decoded) {
+    return decoded.image ? Texture2D::createWithImage(*decoded.image, decoded.contentBounds, path) : nullptr;
 }
 
 void TextureCache::uploadPreloadedImages(double seconds) {
@@ -80,7 +80,7 @@ void TextureCache::uploadPreloadedImages(double seconds) {
     ImagePreloader::Decoded decoded;
     while (preloader_.takeFinished(path, decoded)) {
         // A picture that failed (already logged) stays as nothing: addImage gives the placeholder.
-        uploadedAhead_[path] = uploadPreloaded(decoded);
+        uploadedAhead_[path] = uploadPreloaded(path, decoded);
         decoded = {};
         if (std::chrono::steady_clock::now() >= until) {
             return;

@@ -64,8 +64,8 @@ class TextureCache {
     };
 
     std::string keyFor(const std::string& filename) const;
-    /// A texture of a preloaded picture, or null when it failed to load.
-    static Texture2D* uploadPreloaded(ImagePreloader::Decoded& decoded);
+    /// A texture of a preloaded picture of that file, or null when it failed to load.
+    static Texture2D* uploadPreloaded(const std::string& path, ImagePreloader::Decoded& decoded);
     /// True when the file failed to load before and has not changed since.
     bool failedBefore(const std::string& key);
 

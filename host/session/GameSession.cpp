@@ -141,6 +141,8 @@ void GameSession::enterBackground() {
         return;
     }
     inBackground_ = true;
+    // The engine holds the sound, as a phone's would; the game stops its frame loop.
+    bl::AudioEngine::instance().setPaused(true);
     if (bl::Application* app = bl::Application::instance()) {
         app->applicationDidEnterBackground();
     }
@@ -151,6 +153,7 @@ void GameSession::enterForeground() {
         return;
     }
     inBackground_ = false;
+    bl::AudioEngine::instance().setPaused(false);
     if (bl::Application* app = bl::Application::instance()) {
         app->applicationWillEnterForeground();
     }

@@ -135,6 +135,13 @@ void listen() {
     emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, onVisibility);
 }
 
+// While the browser has taken the GL context away nothing drawn would show: the game waits
+// until the engine has made its pictures again in the context given back.
+bool contextLost(const GameSession& session) {
+    const bl::GLView* view = session.view();
+    return view && view->contextLost();
+}
+
 // The page shows the game's messages as its own dialogs, above the canvas.
 EM_JS(void, web_message_box, (const char* title, const char* text), {
     if (Module.showMessageBox) {
@@ -144,6 +151,9 @@ EM_JS(void, web_message_box, (const char* title, const char* text), {
 
 void frame(void* host) {
     auto* session = static_cast<GameSession*>(host);
+    if (contextLost(*session)) {
+        return;
+    }
     session->step();
     session->present();
 }

@@ -139,6 +139,23 @@ TEST_F(AudioEngineTest, EffectIsMixedAndTheEffectsVolumeReachesAPlayingEffect) {
     EXPECT_FALSE(audio.isEffectPlaying(id));
 }
 
+TEST_F(AudioEngineTest, PausedItIsSilentAndTheSoundGoesOnWhereItWas) {
+    auto& audio = AudioEngine::instance();
+    int id = audio.playEffect(file("tone.wav"), true);
+    ASSERT_GT(id, 0);
+    mixFrames(kBuffer);
+    audio.setPaused(true);
+    mixFrames(kBuffer);
+    audio.resetMeter();
+    EXPECT_EQ(mixFrames(4096).peakLeft, 0);
+    EXPECT_TRUE(audio.isEffectPlaying(id));
+
+    audio.setPaused(false);
+    audio.resetMeter();
+    EXPECT_GT(mixFrames(4096).peakLeft, 12000);
+    audio.stopEffect(id);
+}
+
 TEST_F(AudioEngineTest, GainScalesAndPanMovesTheEffect) {
     auto& audio = AudioEngine::instance();
     auto measure = [&](float pan, float gain) {

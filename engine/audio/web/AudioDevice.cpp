@@ -26,8 +26,9 @@ EM_JS(int, bl_audio_open, (), {
     a.effectsGain.connect(a.meter);
     a.resetTime = 0;
     a.peak = 0;
+    a.paused = false;
     var resume = function() {
-        if (a.ctx.state != 'running') {
+        if (a.ctx.state != 'running' && !a.paused) {
             a.ctx.resume();
         }
     };
@@ -189,6 +190,17 @@ EM_JS(void, bl_audio_stop_effects, (), {
 
 EM_JS(int, bl_audio_effect_playing, (int id), { return Module.blAudio.voices[id] ? 1 : 0; });
 
+// The page hidden: the context stops and takes no touch as a reason to start until it is shown again.
+EM_JS(void, bl_audio_pause, (int paused), {
+    var a = Module.blAudio;
+    a.paused = !!paused;
+    if (a.paused) {
+        a.ctx.suspend();
+    } else {
+        a.ctx.resume();
+    }
+});
+
 // Seconds the running context has put out since the last reset.
 EM_JS(double, bl_audio_seconds, (), {
     var a = Module.blAudio;
@@ -246,6 +258,8 @@ struct WebAudioDevice : AudioDevice {
         effectsVolume = volume;
         bl_audio_volumes(musicVolume, effectsVolume);
     }
+
+    void setPaused(bool paused) override { bl_audio_pause(paused); }
 
     AudioMeter meter() const override {
         const int peak = bl_audio_peak();

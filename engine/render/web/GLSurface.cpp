@@ -18,18 +18,40 @@ struct CanvasSurface : GLView::Surface {
     EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = 0;
     int width = 0, height = 0;
     bool offscreen = false;
+    bool lost = false;
 
     ~CanvasSurface() override {
+        emscripten_set_webglcontextlost_callback(kCanvas, nullptr, EM_FALSE, nullptr);
+        emscripten_set_webglcontextrestored_callback(kCanvas, nullptr, EM_FALSE, nullptr);
         if (context) {
             emscripten_webgl_destroy_context(context);
         }
     }
+    bool contextLost() const override { return lost; }
+    void listenForLoss();
     void makeCurrent() override { emscripten_webgl_make_context_current(context); }
     // The browser shows the frame when the frame's callback returns.
     void swapBuffers() override {}
     Size size() const override { return {static_cast<float>(width), static_cast<float>(height)}; }
     bool headless() const override { return offscreen; }
 };
+
+// The browser may take the context away and give a blank one back: the view makes its objects again.
+void CanvasSurface::listenForLoss() {
+    emscripten_set_webglcontextlost_callback(kCanvas, this, EM_FALSE, [](int, const void*, void* surface) {
+        static_cast<CanvasSurface*>(surface)->lost = true;
+        logf(LogLevel::Warning, "the WebGL context is lost: the game waits for it to come back");
+        return EM_TRUE; // the browser gives a context back only when this is refused
+    });
+    emscripten_set_webglcontextrestored_callback(kCanvas, this, EM_FALSE,
+                                                 [](int, const void*, void* surface) {
+                                                     static_cast<CanvasSurface*>(surface)->lost = false;
+                                                     if (GLView* view = GLView::current()) {
+                                                         view->restoreContext();
+                                                     }
+                                                     return EM_TRUE;
+                                                 });
+}
 
 std::unique_ptr<GLView::Surface> openCanvas(Size size, const GLContextAttrs& attrs, bool keepCanvasSize) {
     auto surface = std::make_unique<CanvasSurface>();
@@ -56,6 +78,9 @@ std::unique_ptr<GLView::Surface> openCanvas(Size size, const GLContextAttrs& att
         surface->context = 0;
         return nullptr;
     }
+    // Before the view makes anything: every GL object keeps what it needs to be made again.
+    gl::setRestorable(true);
+    surface->listenForLoss();
     surface->makeCurrent();
     return surface;
 }
