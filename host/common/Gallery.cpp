@@ -80,7 +80,7 @@ std::optional<int> Gallery::numberOf(std::string_view name) {
 }
 
 std::optional<int> Gallery::nextNumber() const {
-    int highest = 0;
+    int highest = past_;
     std::error_code error;
     for (const auto& item : fs::directory_iterator(folder_, error)) {
         highest = std::max(highest, numberOf(item.path().filename().string()).value_or(0));

@@ -2,6 +2,7 @@
 // The picture gallery: a folder into which every save puts a new numbered
 // file, so earlier pictures are never overwritten.
 
+#include <algorithm>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -29,6 +30,10 @@ class Gallery {
     /// Reads a picture file whole; false when it cannot be read.
     static bool read(const std::filesystem::path& picture, std::vector<char>& bytes);
 
+    /// Numbers later pictures past this one even when the folder holds no higher (a gallery whose
+    /// pictures leave the folder, as the web page's do, remembers its last number elsewhere).
+    void numberPast(int highest) { past_ = std::max(past_, highest); }
+
     /// The gallery folder.
     const std::filesystem::path& folder() const { return folder_; }
 
@@ -41,6 +46,7 @@ class Gallery {
     std::optional<int> nextNumber() const;
 
     std::filesystem::path folder_;
+    int past_ = 0;
 };
 
 } // namespace host

@@ -4,6 +4,7 @@
 #include "platform/NativeInterface.h"
 
 #include <emscripten.h>
+#include <optional>
 
 namespace host {
 
@@ -24,10 +25,38 @@ EM_JS(void, web_rating_prompt, (), {
     }
 });
 
+// The number of the last picture saved on this browser, kept by the page across visits (0 for none).
+EM_JS(int, web_last_picture, (), {
+    try {
+        return parseInt(localStorage.getItem('brisolane.lastPicture'), 10) || 0;
+    } catch (e) {
+        return 0;
+    }
+});
+EM_JS(void, web_keep_last_picture, (int number), {
+    try {
+        localStorage.setItem('brisolane.lastPicture', String(number));
+    } catch (e) {
+        console.warn('gallery: the picture number cannot be kept for the next visit');
+    }
+});
+
 } // namespace
 
 WebServices::WebServices(DataFolders folders)
-    : folders_(std::move(folders)), gallery_(folders_.gallery), analytics_(folders_.analytics) {}
+    : folders_(std::move(folders)), gallery_(folders_.gallery), analytics_(folders_.analytics) {
+    gallery_.numberPast(web_last_picture());
+}
+
+void WebServices::pictureHandedOver(const std::filesystem::path& picture) {
+    // The page holds the picture now; its number goes on from here on the next visit too.
+    if (const std::optional<int> number = Gallery::numberOf(picture.filename().string())) {
+        gallery_.numberPast(*number);
+        web_keep_last_picture(*number);
+    }
+    std::error_code error;
+    std::filesystem::remove(picture, error);
+}
 
 std::string WebServices::cachePath() {
     return folders_.cache.string();
@@ -61,6 +90,9 @@ void WebServices::saveImageToLibrary() {
     bool ok = result.ok;
     if (ok) {
         ok = web_offer_picture(result.file.c_str(), result.file.filename().c_str(), false) != 0;
+        if (ok) {
+            pictureHandedOver(result.file);
+        }
         bl::logf(ok ? bl::LogLevel::Info : bl::LogLevel::Error, "gallery: picture %s %s", result.file.c_str(),
                  ok ? "handed to the page" : "not taken by the page");
     } else {

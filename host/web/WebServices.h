@@ -39,6 +39,8 @@ class WebServices : public HostServices {
   private:
     std::filesystem::path snapshot() const { return folders_.writable / kSnapshotName; }
     void record(const std::string& event, const AnalyticsLog::Fields& fields = {});
+    /// A gallery picture the page has read: its number is kept for later visits, its file goes.
+    void pictureHandedOver(const std::filesystem::path& picture);
 
     DataFolders folders_;
     Gallery gallery_;

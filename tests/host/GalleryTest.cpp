@@ -32,6 +32,21 @@ TEST(Gallery, EverySaveAddsANewFileAndKeepsTheEarlierOnes) {
     EXPECT_EQ(readFile(folder / "Pictures/Brisolane/Brisolane-0007.jpg"), "a picture the player kept");
 }
 
+TEST(Gallery, ANumberRememberedElsewhereCountsLikeAFileInTheFolder) {
+    TestFolder folder;
+    Gallery gallery(folder / "Pictures/Brisolane");
+    writeFile(folder / "Pictures/Brisolane/Brisolane-0003.jpg", "a picture still here");
+    gallery.numberPast(41); // pictures that left the folder
+    gallery.numberPast(12); // an older number lowers nothing
+    EXPECT_EQ(gallery.add(std::vector<char>(kJpeg.begin(), kJpeg.end())).file.filename(),
+              "Brisolane-0042.jpg");
+
+    gallery.numberPast(1);
+    writeFile(folder / "Pictures/Brisolane/Brisolane-0050.jpg", "a higher file still wins");
+    EXPECT_EQ(gallery.add(std::vector<char>(kJpeg.begin(), kJpeg.end())).file.filename(),
+              "Brisolane-0051.jpg");
+}
+
 TEST(Gallery, AMissingOrBrokenPictureIsReportedAndAddsNothing) {
     TestFolder folder;
     const Gallery gallery(folder / "Pictures/Brisolane");

@@ -165,6 +165,31 @@
     });
   }
 
+  // The game's log lines carry their level: errors reach the console as errors, warnings as warnings,
+  // the rest as plain lines; the runtime's own messages are warnings.
+  function consoleLine(text) {
+    if (/^\[error\]/.test(text)) {
+      console.error(text);
+    } else if (/^\[warning\]/.test(text)) {
+      console.warn(text);
+    } else if (/^\[(info|debug)\]/.test(text)) {
+      console.log(text);
+    } else {
+      console.warn(text);
+    }
+  }
+
+  // The game could not start: a card in the game's style says why, with a way to try again.
+  function cannotStart() {
+    status.hidden = true;
+    var probe = document.createElement('canvas');
+    var webgl = !!(window.WebGLRenderingContext && (probe.getContext('webgl') || probe.getContext('experimental-webgl')));
+    var text = webgl ? 'Something went wrong while the game was starting.\nPlease try again.'
+                     : 'This browser cannot draw the game: its WebGL is switched off or missing.\n' +
+                       'Try another browser, or switch on its hardware acceleration.';
+    dialog('Brisolane cannot start', text, ['Try again']).then(function() { location.reload(); });
+  }
+
   var started = false;
   var status = document.getElementById('status');
   window.Module = {
@@ -178,14 +203,11 @@
         status.hidden = true;
         trapBack();
       },
-      cannotStart: function() {
-        status.hidden = false;
-        status.textContent = 'The game cannot start in this browser.';
-      },
+      cannotStart: cannotStart,
     },
     showMessageBox: function(title, text) { dialog(title, text, ['OK']); },
     print: function(text) { console.log(text); },
-    printErr: function(text) { console.warn(text); },
+    printErr: consoleLine,
     setStatus: function(text) {
       if (!started && text) {
         status.hidden = false;
