@@ -1,5 +1,5 @@
-# Writes the site's service worker from its template: the list of files it keeps for offline play,
-# and a cache name made from their contents, so a new build replaces the old cache.
+# Writes the site's service worker from its template: every file it keeps for offline play with the
+# SHA-1 of its bytes, and a version made from them all, so a new build is a new cache.
 file(GLOB files RELATIVE ${SITE_DIR} ${SITE_DIR}/*)
 list(REMOVE_ITEM files sw.js sw.js.in)
 list(SORT files)
@@ -8,7 +8,10 @@ set(list "")
 foreach(name ${files})
   file(SHA1 ${SITE_DIR}/${name} hash)
   string(APPEND hashes "${hash}")
-  string(APPEND list "  './${name}',\n")
+  string(APPEND list "  './${name}': '${hash}',\n")
+  if(name STREQUAL "index.html")
+    string(APPEND list "  './': '${hash}',\n")
+  endif()
 endforeach()
 string(SHA1 version "${hashes}")
 string(SUBSTRING ${version} 0 12 version)

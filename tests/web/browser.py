@@ -65,6 +65,9 @@ class Site:
     def close(self):
         self.process.terminate()
         self.process.wait()
+        for stream in (self.process.stdout, self.process.stderr):
+            if stream:
+                stream.close()
 
 
 class Connection:
@@ -181,8 +184,17 @@ class Browser:
 
     def console(self):
         """The page's console lines so far."""
+        return [text for _, text in self.console_entries()]
+
+    def console_entries(self):
+        """The page's console lines so far, each as (kind, text): kind is log, warning, error..."""
         self.page.poll()
-        lines = []
+        entries = []
         for event in self.page.take('Runtime.consoleAPICalled'):
-            lines.append(' '.join(str(a.get('value', a.get('description', ''))) for a in event['params']['args']))
-        return lines
+            text = ' '.join(str(a.get('value', a.get('description', ''))) for a in event['params']['args'])
+            entries.append((event['params']['type'], text))
+        return entries
+
+    def before_every_page(self, script):
+        """Runs a script in every page the browser opens from now on, before the page's own."""
+        self.page.send('Page.addScriptToEvaluateOnNewDocument', source=script)

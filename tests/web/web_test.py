@@ -6,13 +6,16 @@ Usage: web_test.py SITE_DIR [unittest options]
 import io
 import json
 import os
+import shutil
+import subprocess
 import sys
+import tempfile
 import time
 import unittest
 
 from PIL import Image
 
-from browser import Browser, Site
+from browser import ROOT, Browser, Site
 
 SITE = None
 DESIGN_WIDTH, DESIGN_HEIGHT = 768, 1024
@@ -99,6 +102,9 @@ class Game:
         self.touch('touchEnd')
         self.frames(1)
 
+    def screenshot(self):
+        return Image.open(io.BytesIO(self.browser.screenshot())).convert('RGB')
+
     def screen(self):
         """The page as the player sees it: colour(x, y) is the colour around a design point."""
         shot = Image.open(io.BytesIO(self.browser.screenshot())).convert('RGB')
@@ -114,6 +120,12 @@ def colour_around(image, x, y, radius=3):
 
 def distance(a, b):
     return sum(abs(p - q) for p, q in zip(a, b))
+
+
+def changed_share(a, b):
+    """The share of pixels that differ visibly between two pictures of the same size."""
+    pixels = list(zip(a.getdata(), b.getdata()))
+    return sum(1 for p, q in pixels if distance(p, q) > 48) / len(pixels)
 
 
 class WebGameTest(unittest.TestCase):
@@ -185,18 +197,24 @@ class WebGameTest(unittest.TestCase):
 
     def test_save_downloads_a_numbered_jpeg_of_the_doll(self):
         self.go_to_studio((168, 924), 'DressupView')
+        self.save_and_compare('Brisolane-0001.jpg')
+        self.assertEqual(self.browser.evaluate('brisolane.downloads()'), 1)
+
+    def save_and_compare(self, name):
+        """Saves from the open studio; the picture downloaded under that name shows what the screen does."""
         screen = self.game.screen()
         self.game.tap(709, 966)  # settings: the toolbar fans out
         self.game.settle(0.8)
         self.game.tap(402, 966)  # save
-        picture = os.path.join(self.browser.downloads, 'Brisolane-0001.jpg')
+        picture = os.path.join(self.browser.downloads, name)
         deadline = time.monotonic() + PATIENCE
         while not self.downloaded(picture):
-            self.assertLess(time.monotonic(), deadline, 'no picture was downloaded')
+            self.assertLess(time.monotonic(), deadline, 'no picture %s was downloaded: %s' %
+                            (name, os.listdir(self.browser.downloads)))
             time.sleep(0.05)
-        self.assertEqual(self.browser.evaluate('brisolane.downloads()'), 1)
         message = self.wait_dialog('Image Downloaded...')  # the game's message, as a page dialog
         self.assertEqual(message['buttons'], ['OK'])
+        self.press('OK')
         with open(picture, 'rb') as f:
             data = f.read()
         self.assertEqual(data[:2], b'\xff\xd8')
@@ -212,6 +230,78 @@ class WebGameTest(unittest.TestCase):
         done = [e for e in self.browser.browser.events if e['method'] == 'Browser.downloadProgress'
                 and e['params'].get('state') == 'completed']
         return bool(done) and os.path.exists(path)
+
+    def test_saved_pictures_keep_counting_across_visits(self):
+        self.go_to_studio((168, 924), 'DressupView')
+        self.save_and_compare('Brisolane-0001.jpg')
+        self.game.reload()
+        self.game.wait_scene('MainScreen')
+        self.go_to_studio((168, 924), 'DressupView')
+        self.save_and_compare('Brisolane-0002.jpg')
+        self.assertFalse(os.path.exists(os.path.join(self.browser.downloads, 'Brisolane-0001 (1).jpg')))
+
+    def test_a_lost_gl_context_comes_back_with_every_picture_program_and_target(self):
+        self.go_to_studio((168, 924), 'DressupView')
+        self.game.tap(707, 604)  # the second dress
+        self.game.settle(1.5)
+        self.game.drag(55, 582, 55, 530)  # tinted: drawn by the hue program
+        self.game.settle(1)
+        before = self.game.screenshot()
+        self.browser.evaluate('window.loseContext = document.getElementById("canvas").getContext("webgl")'
+                              '.getExtension("WEBGL_lose_context"); loseContext.loseContext(); true')
+        self.game.wait('the lost context', lambda d: any('context is lost' in l for l in d['log']))
+        lost = self.game.dump()
+        time.sleep(0.3)
+        self.assertEqual(self.game.dump()['frame'], lost['frame'], 'frames ran on a lost context')
+        self.browser.evaluate('loseContext.restoreContext(); true')
+        self.game.wait('the context made again', lambda d: any('made again' in l for l in d['log']))
+        self.game.frames(3)
+        after = self.game.screenshot()
+        changed = changed_share(before, after)
+        self.assertLess(changed, 0.02, '%.1f %% of the screen differs after the context came back' % (changed * 100))
+        # The studio's render target works again: a save shows the screen.
+        self.save_and_compare('Brisolane-0001.jpg')
+        errors = [text for kind, text in self.browser.console_entries() if kind == 'error']
+        self.assertEqual(errors, [])
+
+    def test_a_hidden_page_stops_the_game_and_its_sound_until_shown_again(self):
+        self.game.settle(0.5)
+        self.game.tap(100, 900)  # the first touch starts the sound
+        self.game.wait('the sound', lambda d: self.audio_state() == 'running')
+        self.set_hidden(True)
+        self.assertEqual(self.audio_state(), 'suspended')
+        hidden = self.game.dump()['time']
+        time.sleep(0.5)
+        self.assertEqual(self.game.dump()['time'], hidden, 'the game\'s clock ran on while hidden')
+        self.game.touch('touchStart', (100, 900, 1))  # a touch meanwhile starts nothing
+        self.game.touch('touchEnd')
+        self.assertEqual(self.audio_state(), 'suspended')
+        self.set_hidden(False)
+        self.game.wait('the clock again', lambda d: d['time'] > hidden)
+        self.game.wait('the sound again', lambda d: self.audio_state() == 'running')
+
+    def audio_state(self):
+        return self.browser.evaluate('Module.blAudio.ctx.state')
+
+    def set_hidden(self, hidden):
+        """The page hidden or shown as the browser does it (headless Chromium never hides a page)."""
+        self.browser.evaluate('(function(hidden) {'
+                              ' Object.defineProperty(document, "hidden", {value: hidden, configurable: true});'
+                              ' Object.defineProperty(document, "visibilityState",'
+                              '  {value: hidden ? "hidden" : "visible", configurable: true});'
+                              ' document.dispatchEvent(new Event("visibilitychange")); return true; })(%s)'
+                              % json.dumps(hidden))
+
+    def test_sound_is_really_produced_after_the_first_touch(self):
+        # An analyser of the test's own on what the game's graph puts out.
+        self.browser.evaluate('(function() { var a = Module.blAudio; window.ear = a.ctx.createAnalyser();'
+                              ' a.meter.connect(ear); var mute = a.ctx.createGain(); mute.gain.value = 0;'
+                              ' ear.connect(mute); mute.connect(a.ctx.destination); return true; })()')
+        loudness = ('(function() { var s = new Float32Array(ear.fftSize); ear.getFloatTimeDomainData(s);'
+                    ' return s.reduce(function(m, v) { return Math.max(m, Math.abs(v)); }, 0); })()')
+        self.game.settle(0.5)
+        self.game.tap(100, 900)  # browsers start the sound with the first touch
+        self.game.wait('sound out of the game', lambda d: self.browser.evaluate(loudness) > 0.01)
 
     def dialog(self):
         """The title, text and buttons of the page's dialog on top, or None."""
@@ -291,7 +381,7 @@ class WebGameTest(unittest.TestCase):
         self.assertEqual(self.game.dump()['scene'], 'LevelScreen')
 
     def test_after_the_first_visit_the_game_plays_offline(self):
-        self.assertTrue(self.browser.evaluate('navigator.serviceWorker.ready.then(function() { return true; })'))
+        self.assertTrue(self.browser.evaluate('brisolane.offlineReady()'))
         self.browser.page.send('Network.enable')
         self.browser.page.send('Network.emulateNetworkConditions', offline=True, latency=0,
                                downloadThroughput=-1, uploadThroughput=-1)
@@ -306,6 +396,104 @@ class WebGameTest(unittest.TestCase):
         dump = self.game.reload()
         self.assertEqual(dump['look']['HairNo'], 1)
         self.assertEqual([c for c in dump['host_calls'] if c['method'] == 'saveImageToLibrary'], [])
+
+
+class WebSiteTest(unittest.TestCase):
+    """The site as a whole: what travels on a first visit, a new version replacing the cached one, a
+    browser without WebGL. Each test serves a site of its own."""
+
+    def setUp(self):
+        self.browser = Browser()
+        self.site = None
+
+    def tearDown(self):
+        self.browser.close()
+        if self.site:
+            self.site.close()
+
+    def serve(self, folder, counted=False):
+        self.site = Site(folder, counted=counted)
+        return Game(self.browser, self.site.url)
+
+    def test_a_first_visit_sends_each_file_once(self):
+        game = self.serve(SITE, counted=True)
+        game.open()
+        self.assertTrue(self.browser.evaluate('brisolane.offlineReady()'))
+        sent = {}
+        for path, code, size in self.site.answers:
+            if code != 304:  # "not changed" sends no file
+                sent.setdefault(path.split('?')[0], []).append((code, size))
+        twice = {path: answers for path, answers in sent.items() if len(answers) > 1 and path != '/sw.js'}
+        self.assertEqual(twice, {}, 'files sent more than once')
+        site_bytes = sum(os.path.getsize(os.path.join(SITE, name)) for name in os.listdir(SITE))
+        self.assertLessEqual(self.site.bytes_sent(), site_bytes)
+        self.assertIn('/brisolane.data', sent)
+
+    def test_a_new_version_replaces_the_cached_one_whole_at_the_next_start(self):
+        folder = tempfile.mkdtemp(prefix='brisolane-site-')
+        self.addCleanup(shutil.rmtree, folder, True)
+        for name in os.listdir(SITE):
+            shutil.copy(os.path.join(SITE, name), folder)
+        game = self.serve(folder)
+        game.open()
+        self.assertTrue(self.browser.evaluate('brisolane.offlineReady()'))
+        deploy_new_version(folder)
+
+        game.reload()  # the visit after the deploy: the old version, whole
+        game.wait_scene('MainScreen')
+        self.assertEqual(self.versions_running(), [None, None, None])
+        self.assertTrue(self.browser.evaluate(
+            'new Promise(function(resolve) { (function check() { navigator.serviceWorker.getRegistration()'
+            '.then(function(r) { if (r && r.waiting) { resolve(true); } else { setTimeout(check, 50); } }); })(); })'))
+
+        game.reload()  # the next start: the new version, whole
+        game.wait('the new version', lambda d: self.versions_running() == ['new', 'new', 'new'])
+        game.wait_scene('MainScreen')
+        self.assertTrue(self.browser.evaluate('brisolane.offlineReady()'))
+
+    def versions_running(self):
+        """The marks of a new version in the page, its script and the game's script (None: the old one)."""
+        return self.browser.evaluate('[document.documentElement.getAttribute("data-version"),'
+                                     ' window.pageVersion || null, window.gameVersion || null]')
+
+    def test_without_webgl_the_page_says_so_and_the_error_is_an_error(self):
+        self.browser.before_every_page(
+            'HTMLCanvasElement.prototype.getContext = function() { return null; };')
+        game = self.serve(SITE)
+        self.browser.navigate(self.site.url)
+        title = lambda: self.browser.evaluate('(document.querySelector("#dialogs:not([hidden]) h2") || {})'
+                                              '.textContent || ""')
+        deadline = time.monotonic() + PATIENCE
+        while title() != 'Brisolane cannot start':
+            self.assertLess(time.monotonic(), deadline, 'no message that the game cannot start')
+            time.sleep(0.05)
+        self.assertIn('WebGL', self.browser.evaluate('document.querySelector("#dialogs .card p").textContent'))
+        entries = self.browser.console_entries()
+        self.assertTrue([t for kind, t in entries if kind == 'error' and 'cannot create a WebGL context' in t],
+                        entries)
+        self.assertFalse([t for kind, t in entries if kind == 'warning' and t.startswith('[error]')], entries)
+        self.assertFalse(game.browser.evaluate('brisolane.started()'))
+
+
+def deploy_new_version(folder):
+    """Changes the page, its script and the game's script in a site folder, and writes the service worker
+    of the new version, as a build and a copy onto the server would."""
+    def rewrite(name, change):
+        path = os.path.join(folder, name)
+        with open(path) as f:
+            text = f.read()
+        with open(path, 'w') as f:
+            f.write(change(text))
+    rewrite('index.html', lambda t: t.replace('<html lang="en">', '<html lang="en" data-version="new">'))
+    rewrite('page.js', lambda t: t + '\nwindow.pageVersion = "new";\n')
+    rewrite('brisolane.js', lambda t: t + '\nwindow.gameVersion = "new";\n')
+    shutil.copy(os.path.join(ROOT, 'host', 'web', 'page', 'sw.js.in'), folder)
+    subprocess.run(['cmake', '-DSITE_DIR=' + folder, '-P', os.path.join(ROOT, 'host', 'web', 'OfflineCache.cmake')],
+                   check=True)
+    # Newer than anything the browser holds, even within the second of the first visit.
+    later = time.time() + 5
+    for name in ('index.html', 'page.js', 'brisolane.js', 'sw.js'):
+        os.utime(os.path.join(folder, name), (later, later))
 
 
 if __name__ == '__main__':

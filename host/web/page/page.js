@@ -202,6 +202,7 @@
         started = true;
         status.hidden = true;
         trapBack();
+        keepForOffline();
       },
       cannotStart: cannotStart,
     },
@@ -223,6 +224,8 @@
     screen: function() { return started ? Module.ccall('brisolane_screen', 'string', [], []) : ''; },
     // Runs frames back to back, each drawn to its end by the GPU; the mean milliseconds a frame.
     frameMs: function(frames) { return Module.ccall('brisolane_frame_ms', 'number', ['number'], [frames]); },
+    // Resolves true once every file of the site is kept for offline play.
+    offlineReady: function() { return offline; },
     // True once the game draws its frames.
     started: function() { return started; },
     // How many pictures the page has downloaded.
@@ -237,9 +240,62 @@
     },
   };
 
-  if ('serviceWorker' in navigator && location.protocol !== 'file:') {
-    navigator.serviceWorker.register('sw.js').catch(function(error) {
+  // Offline play (sw.js). On a first visit the game is loaded once the worker has taken the page, so
+  // that the worker keeps each file as it comes instead of fetching the site a second time. When a new
+  // version waits, whole, in its own cache, it takes over and this start begins again with it: a page
+  // never mixes the files of two versions.
+  var offline = Promise.resolve(false);
+  function loadGame() {
+    var script = document.createElement('script');
+    script.src = 'brisolane.js';
+    script.async = true;
+    document.body.appendChild(script);
+  }
+  function startWithOfflinePlay() {
+    if (!('serviceWorker' in navigator) || location.protocol === 'file:') {
+      loadGame();
+      return;
+    }
+    var loaded = false;
+    var loadOnce = function() {
+      if (!loaded) {
+        loaded = true;
+        loadGame();
+      }
+    };
+    navigator.serviceWorker.register('sw.js').then(function(registration) {
+      if (registration.waiting && navigator.serviceWorker.controller) {
+        navigator.serviceWorker.addEventListener('controllerchange', function() { location.reload(); });
+        registration.waiting.postMessage('take-over');
+        return;
+      }
+      if (registration.active || !registration.installing) {
+        loadOnce();
+        return;
+      }
+      navigator.serviceWorker.addEventListener('controllerchange', loadOnce);
+      var installing = registration.installing;
+      installing.addEventListener('statechange', function() {
+        if (installing.state === 'redundant') {
+          loadOnce(); // the worker could not start: the game plays without it
+        }
+      });
+    }).catch(function(error) {
       console.warn('offline play unavailable: ' + error);
+      loadOnce();
     });
   }
+  // Once the game runs, the worker fetches what the page did not need; true when it keeps every file.
+  function keepForOffline() {
+    var worker = navigator.serviceWorker && navigator.serviceWorker.controller;
+    if (!worker) {
+      return;
+    }
+    offline = new Promise(function(resolve) {
+      var channel = new MessageChannel();
+      channel.port1.onmessage = function(event) { resolve(event.data === true); };
+      worker.postMessage('fill', [channel.port2]);
+    });
+  }
+  startWithOfflinePlay();
 })();
