@@ -224,8 +224,10 @@ std::optional<Script> Script::parse(std::string_view text, std::string& error) {
 
 std::optional<Script> Script::load(const std::filesystem::path& file, std::string& error) {
     std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = "cannot read " + file.string();
+    // A folder opens like a file and reads as nothing: it would pass for an empty script.
+    std::error_code status;
+    if (!in || std::filesystem::is_directory(file, status)) {
+        error = "cannot read " + file.string() + (in ? ": it is a folder" : "");
         return std::nullopt;
     }
     std::ostringstream text;

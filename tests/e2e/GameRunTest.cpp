@@ -141,6 +141,9 @@ TEST_F(GameRunTest, BadScriptsAndOptionsAreRefusedBeforeTheGameStarts) {
     EXPECT_EQ(run("0 tap 1\n").status, 2);
     EXPECT_EQ(run("0 quit\n", {"--size", "0x10"}).status, 2);
     EXPECT_EQ(run("0 quit\n", {"--bogus"}).status, 2);
+    const RunResult folderScript = run("0 quit\n", {"--script", folder.path().string()});
+    EXPECT_EQ(folderScript.status, 2);
+    EXPECT_TRUE(contains(folderScript.output, "it is a folder")) << folderScript.output;
     EXPECT_FALSE(std::filesystem::exists(folder / "data"));
 }
 

@@ -1,6 +1,7 @@
 #include "Script.h"
 
 #include "ScriptRunner.h"
+#include "TestFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -156,6 +157,21 @@ TEST(ScriptParser, BadLinesAreRefusedWithTheirNumber) {
         std::string error;
         EXPECT_FALSE(Script::parse(text, error)) << text;
         EXPECT_TRUE(error.starts_with(where)) << text << " -> " << error;
+    }
+}
+
+TEST(ScriptLoad, OnlyAReadableFileIsAScript) {
+    TestFolder folder;
+    writeFile(folder / "fine.script", "1 quit\n");
+    std::filesystem::create_directories(folder / "a-folder");
+    std::string error;
+    EXPECT_TRUE(Script::load(folder / "fine.script", error)) << error;
+    for (const auto& [name, says] : std::vector<std::pair<std::string, std::string>>{
+             {"missing.script", "cannot read"}, {"a-folder", "is a folder"}}) {
+        error.clear();
+        EXPECT_FALSE(Script::load(folder / name, error)) << name;
+        EXPECT_NE(error.find(says), std::string::npos) << name << " -> " << error;
+        EXPECT_NE(error.find((folder / name).string()), std::string::npos) << error;
     }
 }
 
