@@ -88,10 +88,8 @@ void DesktopServices::hideMoreButton() {
 void DesktopServices::showMoreButton(int32_t) {
     dialogs_.run("more games", [](Dialogs& dialogs) {
         if (dialogs.parentalGate()) {
-            dialogs.choose("More games",
-                           "Brisolane is the only game from its makers so far.\n"
-                           "New games will be listed here when they come out.",
-                           {"OK"});
+            dialogs.tell("More games", "Brisolane is the only game from its makers so far.\n"
+                                       "New games will be listed here when they come out.");
         }
     });
 }
@@ -177,11 +175,14 @@ void DesktopServices::showRatingPrompt(bool) {
         }
         const std::vector<std::string> stars = {"5 stars", "4 stars", "3 stars",
                                                 "2 stars", "1 star",  "Not now"};
-        const int chosen =
-            dialogs.choose("Rate Brisolane", "Do you like Brisolane? Tell us with a few stars.", stars);
+        // No default: Return must not give stars for the player; Escape is "Not now".
+        const int chosen = dialogs.choose({.title = "Rate Brisolane",
+                                           .text = "Do you like Brisolane? Tell us with a few stars.",
+                                           .buttons = stars,
+                                           .escapeButton = int(stars.size()) - 1});
         if (chosen >= 0 && chosen < 5) {
             record(*analytics, "rating", {{"stars", std::to_string(5 - chosen)}});
-            dialogs.choose("Rate Brisolane", "Thank you!", {"OK"});
+            dialogs.tell("Rate Brisolane", "Thank you!");
         }
     });
 }

@@ -83,7 +83,11 @@ std::string readAll(int fd) {
 } // namespace
 
 int DialogProcess::show(const DialogRequest& request, unsigned long parentWindow) {
-    std::vector<std::string> args = {dialogProgram().string(), std::to_string(parentWindow), request.title,
+    std::vector<std::string> args = {dialogProgram().string(),
+                                     std::to_string(parentWindow),
+                                     std::to_string(request.returnButton),
+                                     std::to_string(request.escapeButton),
+                                     request.title,
                                      request.text};
     args.insert(args.end(), request.buttons.begin(), request.buttons.end());
     int fds[2];

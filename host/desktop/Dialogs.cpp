@@ -132,7 +132,11 @@ bool Dialogs::parentalGate() {
         buttons.push_back("Cancel");
         const std::string question = "This leads outside the game. Please ask a grown-up.\n\nHow much is " +
                                      std::to_string(a) + " + " + std::to_string(b) + "?";
-        const int chosen = choose("For grown-ups", question, buttons);
+        // No default: Return must not give an answer for the player.
+        const int chosen = choose({.title = "For grown-ups",
+                                   .text = question,
+                                   .buttons = buttons,
+                                   .escapeButton = int(options.size())});
         if (chosen < 0 || chosen >= int(options.size())) {
             bl::logf(bl::LogLevel::Info, "parental gate not passed");
             return false;
@@ -142,20 +146,23 @@ bool Dialogs::parentalGate() {
             return true;
         }
         bl::logf(bl::LogLevel::Info, "parental gate: a wrong answer");
-        if (choose("For grown-ups", "That is not the right answer.", {"Try again", "Cancel"}) != 0) {
+        if (choose({.title = "For grown-ups",
+                    .text = "That is not the right answer.",
+                    .buttons = {"Try again", "Cancel"},
+                    .returnButton = 0,
+                    .escapeButton = 1}) != 0) {
             bl::logf(bl::LogLevel::Info, "parental gate not passed");
             return false;
         }
     }
 }
 
-int Dialogs::choose(const std::string& title, const std::string& text,
-                    const std::vector<std::string>& buttons) {
-    return shower_({title, text, buttons});
+int Dialogs::choose(const DialogRequest& request) {
+    return shower_(request);
 }
 
 void Dialogs::tell(const std::string& title, const std::string& text) {
-    choose(title, text, {"OK"});
+    choose({.title = title, .text = text, .buttons = {"OK"}, .returnButton = 0, .escapeButton = 0});
 }
 
 } // namespace host

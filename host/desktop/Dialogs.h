@@ -15,11 +15,13 @@
 
 namespace host {
 
-/// One dialog: a title, a text and its buttons.
+/// One dialog: a title, a text, its buttons and the ones the keyboard presses.
 struct DialogRequest {
     std::string title;
     std::string text;
     std::vector<std::string> buttons;
+    int returnButton = -1; ///< the button Return presses (the default one), -1 for none
+    int escapeButton = -1; ///< the button Escape presses (the cancelling one), -1 for none
 };
 
 class Dialogs {
@@ -49,8 +51,8 @@ class Dialogs {
     /// so and offers another try. Blocks: call inside run().
     bool parentalGate();
     /// Shows a message with buttons; the index of the one pressed, -1 when closed. Blocks.
-    int choose(const std::string& title, const std::string& text, const std::vector<std::string>& buttons);
-    /// Shows a message with one OK button. Blocks.
+    int choose(const DialogRequest& request);
+    /// Shows a message with one OK button, which Return and Escape press too. Blocks.
     void tell(const std::string& title, const std::string& text);
 
   private:

@@ -8,11 +8,53 @@
 #include <csignal>
 #include <cstdlib>
 #include <gtest/gtest.h>
+#include <regex>
 #include <string>
 #include <thread>
 #include <vector>
 
+// After gtest: X11's macros would clash with it.
+#include "XClient.h"
+
 namespace {
+
+// Waits until found() holds while the program runs: false when it ended first or the limit passed (a
+// bound for a hung program, not a timing the test relies on).
+template <typename Found> bool waitWhileRunning(pid_t pid, Found found) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(300);
+    while (std::chrono::steady_clock::now() < deadline && isRunning(pid)) {
+        if (found()) {
+            return true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
+}
+
+// Waits for the program to end by itself (true), or ends it after the limit (false).
+bool endsByItself(pid_t pid) {
+    const bool ended = !waitWhileRunning(pid, [] { return false; }) && !isRunning(pid);
+    if (!ended) {
+        ::kill(pid, SIGKILL);
+    }
+    return ended;
+}
+
+// The process's children, theirs, and so on.
+std::vector<pid_t> descendantsOf(pid_t pid) {
+    std::vector<pid_t> all = childrenOf(pid);
+    for (size_t i = 0; i < all.size(); ++i) {
+        const std::vector<pid_t> more = childrenOf(all[i]);
+        all.insert(all.end(), more.begin(), more.end());
+    }
+    return all;
+}
+
+// The first line of the text that is a whole number, the way brisolane-dialog prints its answer.
+std::string answerIn(const std::string& text) {
+    std::smatch line;
+    return std::regex_search(text, line, std::regex(R"((^|\n)(-?\d+)\n)")) ? line[2].str() : "";
+}
 
 class WindowRunTest : public ::testing::Test {
   protected:
@@ -105,33 +147,108 @@ TEST_F(WindowRunTest, TheWindowFitsTheUsableAreaOfAFullHdScreenWithATaskBarAndTh
     EXPECT_NE(output.find("GL view 768x1024 (window)"), std::string::npos) << output;
 }
 
-TEST_F(WindowRunTest, ADialogStillOpenWhenTheGameQuitsClosesWithIt) {
-    // Without a pack the splash tells the player at once, in a dialog that waits for them.
+TEST_F(WindowRunTest, ADialogEndsWithTheGameHoweverTheGameEnds) {
+    XClient x(server.display());
+    ASSERT_TRUE(x.connected());
+    for (const int signal : {SIGTERM, SIGKILL}) {
+        // Without a pack the splash tells the player at once, in a dialog that waits for them.
+        const pid_t pid = startProgram(command({}), {}, folder / "output.txt");
+        ASSERT_GT(pid, 0);
+        const bool shown = waitWhileRunning(pid, [&] { return !x.dialogs().empty(); });
+        const std::vector<pid_t> dialog = descendantsOf(pid);
+        ::kill(pid, shown ? signal : SIGKILL);
+        const int status = waitForProgram(pid);
+        ASSERT_TRUE(shown) << "no dialog:\n" << readFile(folder / "output.txt");
+        ASSERT_FALSE(dialog.empty());
+
+        // A quit request ends the run cleanly; a killed game has no say, its dialog goes all the same.
+        EXPECT_EQ(status, signal == SIGTERM ? 0 : 128 + SIGKILL) << readFile(folder / "output.txt");
+        for (const pid_t left : dialog) {
+            // A process told to end may take a moment to go; one left behind stays for good.
+            for (int tries = 0; isRunning(left) && tries < 500; ++tries) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            }
+            EXPECT_FALSE(isRunning(left))
+                << "process " << left << " outlived the game (signal " << signal << ")";
+            if (isRunning(left)) {
+                ::kill(left, SIGKILL);
+            }
+        }
+        EXPECT_TRUE(x.dialogs().empty());
+    }
+}
+
+TEST_F(WindowRunTest, WithNoWindowManagerADialogOpensCentredOverTheGameAndTakesTheKeys) {
+    XClient x(server.display());
+    ASSERT_TRUE(x.connected());
     const pid_t pid = startProgram(command({}), {}, folder / "output.txt");
     ASSERT_GT(pid, 0);
-    std::vector<pid_t> dialog;
-    const bool told = waitForOutput(pid, folder / "output.txt", "Please restart game");
-    for (int tries = 0; told && dialog.empty() && tries < 1500; ++tries) {
-        dialog = childrenOf(pid);
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    std::vector<XClient::Shown> windows;
+    const bool shown = waitWhileRunning(pid, [&] {
+        windows = x.shown();
+        return windows.size() == 2 && windows[0].dialog != windows[1].dialog;
+    });
+    const XClient::Shown dialog = shown ? (windows[0].dialog ? windows[0] : windows[1]) : XClient::Shown();
+    const XClient::Shown game = shown ? (windows[0].dialog ? windows[1] : windows[0]) : XClient::Shown();
+    const bool focused = shown && waitWhileRunning(pid, [&] { return x.focus() == dialog.id; });
+    if (shown) {
+        x.press(dialog.id, XK_Return);
     }
-    for (const pid_t child : std::vector<pid_t>(dialog)) {
-        const std::vector<pid_t> grandchildren = childrenOf(child);
-        dialog.insert(dialog.end(), grandchildren.begin(), grandchildren.end());
-    }
-    ::kill(pid, dialog.empty() ? SIGKILL : SIGTERM);
+    const bool answered = shown && waitWhileRunning(pid, [&] { return x.dialogs().empty(); });
+    const bool keysBack = answered && waitWhileRunning(pid, [&] { return x.focus() == game.id; });
+    ::kill(pid, SIGTERM);
     const int status = waitForProgram(pid);
-    ASSERT_FALSE(dialog.empty()) << "no dialog process:\n" << readFile(folder / "output.txt");
 
+    ASSERT_TRUE(shown) << readFile(folder / "output.txt");
+    EXPECT_EQ(game.title, "Brisolane");
+    EXPECT_NEAR(dialog.x + dialog.width / 2.0, game.x + game.width / 2.0, 1.0)
+        << "dialog at x " << dialog.x << ", game window " << game.x << " to " << game.x + game.width;
+    EXPECT_GE(dialog.y, game.y);
+    EXPECT_LE(dialog.y + dialog.height, game.y + game.height);
+    EXPECT_TRUE(focused) << "the dialog has no keyboard";
+    EXPECT_TRUE(answered) << "Return did not answer the dialog";
+    EXPECT_TRUE(keysBack) << "the game window did not get the keyboard back";
     EXPECT_EQ(status, 0) << readFile(folder / "output.txt");
-    for (const pid_t left : dialog) {
-        // A process signalled to end may take a moment to go; one left behind stays for good.
-        for (int tries = 0; isRunning(left) && tries < 500; ++tries) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+}
+
+TEST_F(WindowRunTest, ReturnPressesTheDefaultButtonAndEscapeTheCancellingOne) {
+    XClient x(server.display());
+    ASSERT_TRUE(x.connected());
+    struct Case {
+        std::vector<std::string> keysAndButtons; // the buttons Return and Escape press, then the buttons
+        std::vector<KeySym> pressed;
+        std::string answer;
+    };
+    const std::vector<Case> cases = {
+        {{"0", "0", "OK"}, {XK_Return}, "0"},
+        {{"0", "0", "OK"}, {XK_Escape}, "0"},
+        {{"0", "1", "Try again", "Cancel"}, {XK_Return}, "0"},
+        {{"0", "1", "Try again", "Cancel"}, {XK_Escape}, "1"},
+        // No default: Return does nothing, Escape still cancels.
+        {{"-1", "3", "41", "51", "32", "Cancel"}, {XK_Return, XK_Escape}, "3"},
+    };
+    const std::string program = std::filesystem::path(BRISOLANE_PROGRAM).parent_path() / "brisolane-dialog";
+    for (const Case& c : cases) {
+        std::vector<std::string> argv = {program, "0",         c.keysAndButtons[0], c.keysAndButtons[1],
+                                         "Keys",  "A question"};
+        argv.insert(argv.end(), c.keysAndButtons.begin() + 2, c.keysAndButtons.end());
+        const pid_t pid = startProgram(argv, {}, folder / "answer.txt");
+        ASSERT_GT(pid, 0);
+        std::vector<XClient::Shown> dialogs;
+        const bool shown = waitWhileRunning(pid, [&] { return !(dialogs = x.dialogs()).empty(); });
+        for (const KeySym key : c.pressed) {
+            if (shown) {
+                x.press(dialogs[0].id, key);
+            }
         }
-        EXPECT_FALSE(isRunning(left)) << "process " << left << " outlived the game";
-        if (isRunning(left)) {
-            ::kill(left, SIGKILL);
-        }
+        const bool answered = endsByItself(pid);
+        const int status = waitForProgram(pid);
+        const std::string output = readFile(folder / "answer.txt");
+        EXPECT_TRUE(shown) << c.keysAndButtons[2] << ": " << output;
+        EXPECT_TRUE(answered) << c.keysAndButtons[2] << " " << c.pressed.size()
+                              << ": the keys did not answer";
+        EXPECT_EQ(status, 0) << output;
+        EXPECT_EQ(answerIn(output), c.answer)
+            << c.keysAndButtons[2] << " " << c.pressed.size() << ": " << output;
     }
 }

@@ -91,6 +91,38 @@ TEST(Dialogs, AWrongAnswerAtTheGateSaysSoAndOffersAnotherTry) {
     }
 }
 
+TEST(Dialogs, ReturnPressesTheDefaultButtonAndEscapeTheCancellingOne) {
+    Player player;
+    const auto tryAgain = [](const DialogRequest&) { return 0; };
+    player.replies = {wrongAnswer, tryAgain, rightAnswer};
+    Dialogs dialogs(true, player.shower());
+    dialogs.run("gate", [](Dialogs& d) {
+        d.parentalGate();
+        d.tell("Thank you", "Told.");
+    });
+    Dialogs::waitUntilIdle();
+
+    // The button a key presses, by its label; "" for none.
+    const auto label = [](const DialogRequest& request, int button) {
+        return button >= 0 && button < int(request.buttons.size()) ? request.buttons[size_t(button)] : "";
+    };
+    struct Case {
+        const char* dialog;
+        std::string returnPresses, escapePresses;
+    };
+    // The gate's question has no default: Return must not answer it for the player.
+    const std::vector<Case> cases = {{"question", "", "Cancel"},
+                                     {"wrong answer", "Try again", "Cancel"},
+                                     {"question", "", "Cancel"},
+                                     {"message", "OK", "OK"}};
+    ASSERT_EQ(player.seen.size(), cases.size());
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const DialogRequest& request = player.seen[i];
+        EXPECT_EQ(label(request, request.returnButton), cases[i].returnPresses) << cases[i].dialog;
+        EXPECT_EQ(label(request, request.escapeButton), cases[i].escapePresses) << cases[i].dialog;
+    }
+}
+
 TEST(Dialogs, DialogsComeOneAtATimeInTheOrderTheyWereAskedFor) {
     Player player;
     Dialogs dialogs(true, player.shower());
