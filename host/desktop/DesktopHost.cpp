@@ -1,6 +1,7 @@
 #include "DesktopHost.h"
 
 #include "DesktopServices.h"
+#include "Dialogs.h"
 #include "GameSession.h"
 #include "ScriptRunner.h"
 #include "StopSignals.h"
@@ -144,6 +145,9 @@ int DesktopHost::run(const std::function<void()>& entry) {
     const InstalledHost installed(&services);
 
     if (!session.start(entry)) {
+        // Started from a menu, the player sees no standard error.
+        Dialogs(!options_.headless)
+            .tellAndWait("Brisolane", "The game cannot start: " + session.startFailure());
         return kCannotStart;
     }
     Dialogs::setParentWindow(session.view()->windowId());

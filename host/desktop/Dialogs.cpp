@@ -111,8 +111,17 @@ void Dialogs::run(const std::string& what, std::function<void(Dialogs&)> flow) {
 
 bl::MessageBox::Presenter Dialogs::messagePresenter() {
     return [dialogs = *this](const std::string& title, const std::string& text) mutable {
-        dialogs.run("message", [title, text](Dialogs& d) { d.tell(title, text); });
+        dialogs.queueMessage(title, text);
     };
+}
+
+void Dialogs::queueMessage(const std::string& title, const std::string& text) {
+    run("message", [title, text](Dialogs& d) { d.tell(title, text); });
+}
+
+void Dialogs::tellAndWait(const std::string& title, const std::string& text) {
+    queueMessage(title, text);
+    waitUntilIdle();
 }
 
 bool Dialogs::parentalGate() {

@@ -54,8 +54,12 @@ class Dialogs {
     int choose(const DialogRequest& request);
     /// Shows a message with one OK button, which Return and Escape press too. Blocks.
     void tell(const std::string& title, const std::string& text);
+    /// Queues a message like tell() and waits until every dialog so far has been answered.
+    void tellAndWait(const std::string& title, const std::string& text);
 
   private:
+    void queueMessage(const std::string& title, const std::string& text);
+
     bool interactive_;
     Shower shower_;
 };

@@ -59,14 +59,19 @@ bool GameSession::prepareFolders() {
         std::error_code error;
         std::filesystem::create_directories(folder, error);
         if (error) {
-            bl::logf(bl::LogLevel::Error, "cannot create %s: %s", folder.c_str(), error.message().c_str());
-            return false;
+            return failStart("cannot create " + folder.string() + ": " + error.message());
         }
     }
     bl::FileUtils& files = bl::FileUtils::instance();
     files.setPackagedAssetsPath(folderWithSlash(config_.packDir));
     files.setWritableFolder(folderWithSlash(config_.folders.writable));
     return true;
+}
+
+bool GameSession::failStart(std::string why) {
+    bl::logf(bl::LogLevel::Error, "%s", why.c_str());
+    startFailure_ = std::move(why);
+    return false;
 }
 
 bool GameSession::start(const std::function<void()>& entry) {
@@ -89,22 +94,19 @@ bool GameSession::start(const std::function<void()>& entry) {
     entry();
     bl::Application* app = bl::Application::instance();
     if (!app) {
-        bl::logf(bl::LogLevel::Error, "the game made no application object");
-        return false;
+        return failStart("the game made no application object");
     }
     app->initGLContextAttrs();
     const bl::GLContextAttrs& attrs = bl::GLView::defaultContextAttrs();
     bl::GLView* view = config_.headless ? bl::GLView::createHeadless(config_.size, attrs)
                                         : bl::GLView::createWindow("Brisolane", config_.size, attrs);
     if (!view) {
-        bl::logf(bl::LogLevel::Error, "cannot create the drawing surface");
-        return false;
+        return failStart("cannot create the drawing surface");
     }
     bl::GLView::setCurrent(view);
     view->renderer().installFrameDrawer();
     if (!app->applicationDidFinishLaunching()) {
-        bl::logf(bl::LogLevel::Error, "the game could not start");
-        return false;
+        return failStart("the game could not start");
     }
     // The game may have made a view of its own.
     bl::GLView::current()->renderer().installFrameDrawer();

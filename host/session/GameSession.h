@@ -39,6 +39,8 @@ class GameSession : public ScriptTarget {
     /// Prepares the engine, makes the application through entry, opens its view and launches it;
     /// false (with a log line) when the game cannot start.
     bool start(const std::function<void()>& entry);
+    /// Why start() failed, for the player; empty until then.
+    const std::string& startFailure() const { return startFailure_; }
 
     /// Runs one frame of the game (drawn, not yet shown).
     void step();
@@ -73,10 +75,12 @@ class GameSession : public ScriptTarget {
 
   private:
     bool prepareFolders();
+    bool failStart(std::string why);
 
     SessionConfig config_;
     bool started_ = false;
     bool inBackground_ = false;
+    std::string startFailure_;
 };
 
 } // namespace host

@@ -252,3 +252,27 @@ TEST_F(WindowRunTest, ReturnPressesTheDefaultButtonAndEscapeTheCancellingOne) {
             << c.keysAndButtons[2] << " " << c.pressed.size() << ": " << output;
     }
 }
+
+TEST_F(WindowRunTest, AGameThatCannotStartInAWindowSaysWhyInAMessageBox) {
+    XClient x(server.display());
+    ASSERT_TRUE(x.connected());
+    // Nothing can be made under /proc.
+    const pid_t pid = startProgram(
+        {BRISOLANE_PROGRAM, "--data-dir", "/proc/brisolane-data", "--pack", (folder / "no-pack").string()},
+        {}, folder / "output.txt");
+    ASSERT_GT(pid, 0);
+    std::vector<XClient::Shown> dialogs;
+    const bool shown = waitWhileRunning(pid, [&] { return !(dialogs = x.dialogs()).empty(); });
+    if (shown) {
+        x.press(dialogs[0].id, XK_Return);
+    }
+    const bool answered = endsByItself(pid);
+    const int status = waitForProgram(pid);
+
+    const std::string output = readFile(folder / "output.txt");
+    ASSERT_TRUE(shown) << "no message box:\n" << output;
+    EXPECT_EQ(dialogs[0].title, "Brisolane");
+    EXPECT_TRUE(answered) << "Return did not answer the message box";
+    EXPECT_EQ(status, 3) << output;
+    EXPECT_NE(output.find("cannot create /proc/brisolane-data"), std::string::npos) << output;
+}
