@@ -1,5 +1,7 @@
 #include "app/WindowMetrics.h"
 
+#include <algorithm>
+
 WindowMetrics WindowMetrics::forSize(bl::Size window) {
     WindowMetrics m;
     m.W = window.width;
@@ -7,6 +9,7 @@ WindowMetrics WindowMetrics::forSize(bl::Size window) {
     m.fx = m.W / 768.0f;
     m.fy = m.H * 0.0009765625f;
     m.fm = (m.fx + m.fy) / 2;
+    m.fs = std::min(m.fx, m.fy);
     return m;
 }
 

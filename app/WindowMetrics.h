@@ -11,6 +11,7 @@ struct WindowMetrics {
     float fx = 1;   ///< horizontal factor, W / 768
     float fy = 1;   ///< vertical factor, H / 1024
     float fm = 1;   ///< mean factor, (fx + fy) / 2
+    float fs = 1;   ///< smaller factor, min(fx, fy): keeps an element's shape and its room on a tall window
 
     /// The metrics of a window of that size.
     static WindowMetrics forSize(bl::Size window);

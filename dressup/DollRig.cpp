@@ -2,6 +2,7 @@
 
 #include "actions/Actions.h"
 #include "look/LookState.h"
+#include "render/Texture2D.h"
 #include "sprite/Sprite.h"
 #include "sprite/SpriteFrameCache.h"
 #include "studio/Thumbnails.h"
@@ -107,6 +108,23 @@ void DollRig::addLayers(bl::Node* studio, const WindowMetrics& metrics) {
         studio->addChild(sprite(row.layer), row.z);
     }
     wearHair(look::state().HairNo);
+}
+
+float DollRig::keepLeftOf(float right) {
+    bl::Sprite* body = sprite(DollLayer::Body);
+    const float scale = body->scaleX();
+    // Her picture's right edge from its middle, where she stands at the window's centre.
+    const float reach = body->texture()->contentRect().maxX() - body->contentSize().width / 2;
+    if (reach <= 0 || body->position().x + reach * scale <= right) {
+        return scale;
+    }
+    const float fitted = (right - body->position().x) / reach;
+    for (const RigLayer& row : rigLayers()) {
+        if (row.scale != RigScale::FxFy) {
+            sprite(row.layer)->setScale(fitted);
+        }
+    }
+    return fitted;
 }
 
 void DollRig::applyOutfitAtEntry() {

@@ -26,6 +26,9 @@ class DollRig {
     void addBackground(bl::Node* studio, const WindowMetrics& metrics);
     /// Creates every doll layer from the look state, starts the blink and adds the layers back to front.
     void addLayers(bl::Node* studio, const WindowMetrics& metrics);
+    /// Shrinks the doll about the window's centre, if need be, so that nothing of her reaches past the
+    /// window x `right`; returns her scale (the layers' own one when she fits).
+    float keepLeftOf(float right);
     /// Gives each layer the hue program its look-state percent asks for.
     void tintAtEntry();
 

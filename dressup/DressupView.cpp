@@ -10,6 +10,7 @@
 #include "look/LookState.h"
 #include "particles/ParticleSystem.h"
 #include "platform/NativeInterface.h"
+#include "render/Texture2D.h"
 #include "render/TextureCache.h"
 #include "screens/ScreenKit.h"
 #include "sprite/AnimationCache.h"
@@ -98,6 +99,10 @@ bool DressupView::init() {
     addTitleAndSparkles();
     rig_.addLayers(this, metrics_);
     addPanelsAndPages();
+    // On the tallest windows her raised hand would reach under the side panel.
+    const bl::Rect panel = sidePanelSprite_->boundingBox();
+    dollScale_ =
+        rig_.keepLeftOf(panel.minX() + sidePanelSprite_->texture()->contentRect().minX() * metrics_.fs);
     addTouchListener();
     addThumbnails();
     toolbar_.build(this, metrics_);
@@ -145,7 +150,9 @@ void DressupView::addPanelsAndPages() {
     sidePanelSprite_->setName("sidePanelSprite");
     sidePanelSprite_->setPosition(metrics_.point(702, 574));
     sidePanelLayer_->addChild(sidePanelSprite_);
-    sidePanelSprite_->setScale(metrics_.fy);
+    // The smaller factor keeps the panel to its strip at the right edge, clear of the doll's hand, on a
+    // tall window; its lists are laid out by the same factor.
+    sidePanelSprite_->setScale(metrics_.fs);
 
     categoryPage1_ = bl::Layer::create();
     categoryPage1_->setName("categoryPage1");
@@ -197,7 +204,7 @@ void DressupView::addTouchListener() {
 }
 
 void DressupView::addThumbnails() {
-    panelUnitHeight_ = metrics_.y(kPanelUnit);
+    panelUnitHeight_ = static_cast<float>(kPanelUnit * metrics_.fs);
     bl::Size content(sidePanelSprite_->contentSize().width * metrics_.fx,
                      static_cast<float>(panelUnitHeight_ * kScrollUnits));
     thumbScroll_ = bl::ScrollView::create();
@@ -215,7 +222,7 @@ void DressupView::addThumbnails() {
                                    c.tagBase,      c.thumbArrayName, c.thumbGlobal};
         studio::addThumbColumn(
             column, thumbScroll_, {content.width * 0.5f, content.height / c.firstYDivisor},
-            c.step * metrics_.fy, [this](bl::Ref* sender) { onOptionButtonCallback(sender); },
+            c.step * metrics_.fs, [this](bl::Ref* sender) { onOptionButtonCallback(sender); },
             thumbs_[slot(c.id)]);
     }
 }
@@ -443,7 +450,7 @@ void DressupView::MoveItem(CategoryId id) {
     sidePanelLayer_->addChild(copy);
     copy->setScale(0);
     copy->runAction(
-        bl::Sequence::create({bl::Spawn::create({bl::ScaleTo::create(kChoiceSeconds, metrics_.fy),
+        bl::Sequence::create({bl::Spawn::create({bl::ScaleTo::create(kChoiceSeconds, dollScale_),
                                                  bl::MoveTo::create(kChoiceSeconds, metrics_.centre())}),
                               bl::RemoveSelf::create()}));
 }

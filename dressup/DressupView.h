@@ -102,6 +102,7 @@ class DressupView : public bl::Layer {
     bool sliderBelongsOnScreen(dressup::CategoryId id) const;
 
     WindowMetrics metrics_;
+    float dollScale_ = 1;
     dressup::DollRig rig_;
     studio::Toolbar toolbar_;
 

@@ -185,7 +185,9 @@ void MakeUpView::addPanels() {
     sidePanelSprite_->setName("sidePanelSprite");
     sidePanelSprite_->setPosition(metrics_.point(702, 574));
     sidePanelLayer_->addChild(sidePanelSprite_);
-    sidePanelSprite_->setScale(metrics_.fy);
+    // The smaller factor keeps the panel to its strip at the right edge, clear of the face, on a tall
+    // window; its lists are laid out by the same factor.
+    sidePanelSprite_->setScale(metrics_.fs);
 }
 
 void MakeUpView::addToolPages() {
@@ -205,7 +207,7 @@ void MakeUpView::addToolPages() {
             arrow ? bl::Sprite::create(b.picture) : bl::Sprite::createWithSpriteFrameName(b.picture);
         button->setName(b.memberName);
         button->setPosition(metrics_.point(b.x, b.y));
-        button->setScale(arrow ? metrics_.fy : metrics_.fx);
+        button->setScale(arrow ? metrics_.fs : metrics_.fx);
         toolPage(b.page)->addChild(button);
         // A button counts only on the page on screen, which stands at the origin, and not in preview.
         button->setTapCondition([this, button] {
@@ -234,7 +236,7 @@ void MakeUpView::addToolPages() {
             break;
         case ToolRole::NextScene:
             nextSceneArrow_ = button;
-            button->runAction(pulseForever(metrics_.fy, 0.9f));
+            button->runAction(pulseForever(metrics_.fs, 0.9f));
             break;
         }
     }
@@ -243,13 +245,14 @@ void MakeUpView::addToolPages() {
     pageNextArrow_->setName("pageNextArrow");
     pageNextArrow_->setPosition(metrics_.point(kArrowX, kArrowY));
     addChild(pageNextArrow_);
-    pageNextArrow_->setScale(metrics_.fy);
+    // The arrows keep their shape and stay whole at the edges on a tall window.
+    pageNextArrow_->setScale(metrics_.fs);
 
     pagePrevArrow_ = bl::Sprite::create("btn_game_next_normal.png");
     pagePrevArrow_->setName("pagePrevArrow");
     pagePrevArrow_->setPosition(metrics_.point(45, kArrowY));
     addChild(pagePrevArrow_);
-    pagePrevArrow_->setScale(metrics_.fy);
+    pagePrevArrow_->setScale(metrics_.fs);
     pagePrevArrow_->setRotation(180);
     studio::makeArrowControl(pageNextArrow_);
     studio::makeArrowControl(pagePrevArrow_);
@@ -266,7 +269,7 @@ void MakeUpView::addTouchListener() {
 }
 
 void MakeUpView::addThumbnails() {
-    thumbCellSize_ = {metrics_.x(kCellWidth), metrics_.y(kCellHeight)};
+    thumbCellSize_ = {metrics_.x(kCellWidth), static_cast<float>(kCellHeight * metrics_.fs)};
     bl::Size content(sidePanelSprite_->contentSize().width * metrics_.fx,
                      static_cast<float>(kScrollCells * thumbCellSize_.height));
     thumbScroll_ = bl::ScrollView::create();
@@ -285,7 +288,7 @@ void MakeUpView::addThumbnails() {
         studio::ThumbColumn column{l.thumbPattern, l.firstNumber, l.lastNumber,
                                    l.tagBase,      l.arrayName,   l.global};
         studio::addThumbColumn(
-            column, thumbScroll_, {content.width / 2, content.height / 7}, l.step * metrics_.fy,
+            column, thumbScroll_, {content.width / 2, content.height / 7}, l.step * metrics_.fs,
             [this](bl::Ref* sender) { onOptionButtonCallback(sender); }, thumbs_[index]);
     }
 }
@@ -508,8 +511,8 @@ void MakeUpView::turnPage(int step) {
     // The lock: while it runs neither arrow reacts.
     arrow->runAction(bl::MoveBy::create(kArrowLockSeconds, {0, 0}));
     currentPage_ += step;
-    arrow->runAction(bl::Sequence::create({bl::ScaleTo::create(kPulseSeconds, 0.9f * metrics_.fy),
-                                           bl::ScaleTo::create(kPulseSeconds, metrics_.fy)}));
+    arrow->runAction(bl::Sequence::create({bl::ScaleTo::create(kPulseSeconds, 0.9f * metrics_.fs),
+                                           bl::ScaleTo::create(kPulseSeconds, metrics_.fs)}));
     toolPage(leaving)->runAction(
         bl::MoveTo::create(kPageSlideSeconds, {(next ? -kAwayX : kAwayX) * metrics_.fx, 0}));
     toolPage(coming)->runAction(bl::EaseBackInOut::create(bl::MoveTo::create(kPageSlideSeconds, {0, 0})));
@@ -523,9 +526,8 @@ void MakeUpView::turnPage(int step) {
 
 void MakeUpView::goToDressup() {
     screenkit::playEffect(kClick);
-    nextSceneArrow_->runAction(
-        bl::Sequence::create({bl::ScaleTo::create(kPulseSeconds, 0.9f * metrics_.fx, 0.9f * metrics_.fy),
-                              bl::ScaleTo::create(kPulseSeconds, metrics_.fx, metrics_.fy)}));
+    nextSceneArrow_->runAction(bl::Sequence::create({bl::ScaleTo::create(kPulseSeconds, 0.9f * metrics_.fs),
+                                                     bl::ScaleTo::create(kPulseSeconds, metrics_.fs)}));
     bl::TextureCache::instance().removeAllTextures();
     bl::TextureCache::instance().removeUnusedTextures();
     enterScreen("DressupView", kSceneFadeSeconds);

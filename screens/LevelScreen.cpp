@@ -66,7 +66,8 @@ void LevelScreen::addButtons() {
         button->runAction(bl::ScaleTo::create(0.5f, m_.fx));
     }
     homeButton = screenkit::addSprite(this, "btn_option_home.png", "homeButton", m_.point(733, 992));
-    homeButton->setScale(m_.fy);
+    // The smaller factor keeps the corner button whole on a tall window.
+    homeButton->setScale(m_.fs);
     for (bl::Sprite* button : {dressupButton, makeupButton, homeButton}) {
         button->setTapCondition([] { return true; });
     }
@@ -80,7 +81,7 @@ void LevelScreen::startIdleAnimations() {
         bl::Sequence::create(bl::RotateBy::create(1, -5), bl::RotateBy::create(1, 5))));
     screenkit::wobbleForever(makeupButton, m_.fx, screenkit::randomPeriod(4, 5));
     screenkit::wobbleForever(dressupButton, m_.fx, screenkit::randomPeriod(4, 5));
-    screenkit::wobbleForever(homeButton, m_.fy, screenkit::randomPeriod(2, 4));
+    screenkit::wobbleForever(homeButton, m_.fs, screenkit::randomPeriod(2, 4));
 }
 
 void LevelScreen::addListeners() {
@@ -116,7 +117,7 @@ bool LevelScreen::onTouchBegan(bl::Touch* touch) {
 void LevelScreen::pressHome() {
     bl::Director::instance().eventDispatcher().removeAllEventListeners();
     screenkit::playEffect("btn_click.mp3");
-    screenkit::pressPulse(homeButton, m_.fy, 0.9f, 0.5f);
+    screenkit::pressPulse(homeButton, m_.fs, 0.9f, 0.5f);
     bl::TextureCache::instance().removeAllTextures();
     if (!enterScreen("MainScreen", 0.5f)) {
         // The menu did not build: stay, and take taps again.

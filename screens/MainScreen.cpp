@@ -10,10 +10,13 @@
 #include "events/Touch.h"
 #include "look/LookState.h"
 #include "platform/NativeInterface.h"
+#include "render/Texture2D.h"
 #include "render/TextureCache.h"
 #include "screens/ScreenKit.h"
 #include "screens/ScreenRegistry.h"
 #include "sprite/Sprite.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -42,6 +45,7 @@ bool MainScreen::init() {
     addBackdrop();
     addDoll();
     addButtons();
+    standDoll();
     startIdleAnimations();
     addTouchListener();
     return true;
@@ -79,26 +83,37 @@ void MainScreen::addDoll() {
     bodySprite = bl::Sprite::create("default_char.png");
     bodySprite->setName("bodySprite");
     bodySprite->setAnchorPoint({0.5f, 0});
-    // The doll stands on the bottom edge with her left edge on the window's.
-    const bl::Vec2 feet(bodySprite->contentSize().width / 2 * m_.fy, 0);
-    bodySprite->setPosition(feet);
-    bodySprite->setScale(m_.fy);
     characterLayer->addChild(bodySprite, 1);
 
-    eyesOpenSprite = addScaledSprite("default_char_eye_open.png", "eyesOpenSprite", feet, m_.fy, 1);
+    eyesOpenSprite = addScaledSprite("default_char_eye_open.png", "eyesOpenSprite", {}, 1, 1);
     eyesOpenSprite->setAnchorPoint({0.5f, 0});
-    eyesClosedSprite = addScaledSprite("default_char_eye_close.png", "eyesClosedSprite", feet, m_.fy, 1);
+    eyesClosedSprite = addScaledSprite("default_char_eye_close.png", "eyesClosedSprite", {}, 1, 1);
     eyesClosedSprite->setAnchorPoint({0.5f, 0});
     eyesClosedSprite->setVisible(false);
 }
 
+void MainScreen::standDoll() {
+    // She grows with the window's height, but on a tall window only as far as her raised hand stays
+    // clear of the play button.
+    const float reach = bodySprite->texture()->contentRect().maxX();
+    dollScale_ = reach > 0 ? std::min(m_.fy, playButton->boundingBox().minX() / reach) : m_.fy;
+    // The doll stands on the bottom edge with her left edge on the window's.
+    const bl::Vec2 feet(bodySprite->contentSize().width / 2 * dollScale_, 0);
+    for (bl::Sprite* part : {bodySprite, eyesOpenSprite, eyesClosedSprite}) {
+        part->setPosition(feet);
+        part->setScale(dollScale_);
+    }
+}
+
 void MainScreen::addButtons() {
-    playButton = addScaledSprite("default_btn_play_normal.png", "playButton", m_.point(550, 470.306), m_.fy);
+    // Scaled by the smaller factor, so that on a tall window the buttons keep to the width: the
+    // corner buttons stay apart and on screen, the play button beside the doll.
+    playButton = addScaledSprite("default_btn_play_normal.png", "playButton", m_.point(550, 470.306), m_.fs);
     rateButton =
-        addScaledSprite("default_btn_rate_normal.png", "rateButton", m_.point(590.02, 61.101), m_.fm);
-    musicButton = addScaledSprite(musicPicture(), "musicButton", m_.point(705.561, 61.101), m_.fm);
+        addScaledSprite("default_btn_rate_normal.png", "rateButton", m_.point(590.02, 61.101), m_.fs);
+    musicButton = addScaledSprite(musicPicture(), "musicButton", m_.point(705.561, 61.101), m_.fs);
     moreButton =
-        addScaledSprite("default_btn_more_normal.png", "moreButton", m_.point(372.02, 61.101), m_.fm);
+        addScaledSprite("default_btn_more_normal.png", "moreButton", m_.point(372.02, 61.101), m_.fs);
     // Play takes a tap until it has been pressed; the others always do.
     playButton->setTapCondition([this] { return playButton->opacity() == 255; });
     for (bl::Sprite* button : {rateButton, musicButton, moreButton}) {
@@ -115,7 +130,7 @@ void MainScreen::startIdleAnimations() {
 
     for (bl::Sprite* part : {bodySprite, eyesOpenSprite, eyesClosedSprite}) {
         part->runAction(bl::RepeatForever::create(bl::Sequence::create(
-            bl::ScaleTo::create(1.5f, m_.fy * 0.99f), bl::ScaleTo::create(1.5f, m_.fy))));
+            bl::ScaleTo::create(1.5f, dollScale_ * 0.99f), bl::ScaleTo::create(1.5f, dollScale_))));
     }
     eyesOpenSprite->runAction(bl::RepeatForever::create(bl::Sequence::create(
         bl::DelayTime::create(3), bl::Hide::create(), bl::DelayTime::create(0.2f), bl::Show::create())));
@@ -127,7 +142,7 @@ void MainScreen::startIdleAnimations() {
         bl::EaseCircleIn::create(bl::RotateBy::create(1, -720)))));
 
     for (bl::Sprite* button : {moreButton, musicButton, rateButton}) {
-        screenkit::wobbleForever(button, m_.fm, screenkit::randomPeriod(2, 4));
+        screenkit::wobbleForever(button, m_.fs, screenkit::randomPeriod(2, 4));
     }
 }
 
@@ -166,26 +181,26 @@ void MainScreen::pressPlay() {
     bl::Director::instance().eventDispatcher().removeAllEventListeners();
     playButton->setOpacity(254);
     screenkit::addParticles(this, "RightSel.plist", playButton->position(), m_.fx, m_.fy);
-    screenkit::pressPulse(playButton, m_.fy, 0.9f, 0.1f);
+    screenkit::pressPulse(playButton, m_.fs, 0.9f, 0.1f);
     scheduleOnce([this](float) { RedirectLevel(); }, kPlayDelay, "RedirectLevel");
 }
 
 void MainScreen::pressMore() {
     screenkit::playEffect("btn_click.mp3");
     NativeInterface::ShowMoreAppsList();
-    screenkit::pressPulse(moreButton, m_.fm, 0.9f, 0.1f);
+    screenkit::pressPulse(moreButton, m_.fs, 0.9f, 0.1f);
 }
 
 void MainScreen::pressRate() {
     screenkit::playEffect("btn_click.mp3");
     NativeInterface::showRatingPrompt(true);
-    screenkit::pressPulse(rateButton, m_.fm, 0.9f, 0.1f);
+    screenkit::pressPulse(rateButton, m_.fs, 0.9f, 0.1f);
 }
 
 void MainScreen::pressMusic() {
     // The click plays at the old volume; muting keeps the music running silently.
     screenkit::playEffect("btn_click.mp3");
-    screenkit::pressPulse(musicButton, m_.fm, 0.9f, 0.1f);
+    screenkit::pressPulse(musicButton, m_.fs, 0.9f, 0.1f);
     look::LookState& look = look::state();
     look.Sound_flag = look.Sound_flag ? 0 : 1;
     const float volume = look.Sound_flag ? 1.0f : 0.0f;

@@ -44,6 +44,7 @@ class MainScreen : public bl::Layer {
     void addBackdrop();
     void addDoll();
     void addButtons();
+    void standDoll();
     void startIdleAnimations();
     void addTouchListener();
     bl::Sprite* addScaledSprite(const char* file, const char* name, bl::Vec2 position, float scale,
@@ -58,4 +59,5 @@ class MainScreen : public bl::Layer {
     static const char* musicPicture();
 
     WindowMetrics m_;
+    float dollScale_ = 1;
 };

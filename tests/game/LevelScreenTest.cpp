@@ -72,7 +72,7 @@ TEST_F(ModeSelection, LaysOutOnATallPhoneAndSettlesTheStudioButtonsToTheHorizont
     EXPECT_TRUE(logged("w=1080.000000  w=1920.000000"));
     EXPECT_EQ(level->dressupButton->position(), bl::Vec2(float(168.586 * fx), float(924.333 * fy)));
     EXPECT_EQ(level->dressupButton->scaleY(), fy);
-    EXPECT_EQ(level->homeButton->scaleX(), fy);
+    EXPECT_EQ(level->homeButton->scaleX(), fx); // the smaller factor keeps it whole in its corner
     EXPECT_EQ(level->faceSprite->localZOrder(), 1);
     wait(0.55);
     EXPECT_FLOAT_EQ(level->dressupButton->scaleX(), fx);

@@ -1,6 +1,7 @@
 #include "screens/MainScreen.h"
 
 #include "ShellFixture.h"
+#include "render/Texture2D.h"
 #include "screens/LevelScreen.h"
 #include "screens/testSplash.h"
 #include "sprite/Sprite.h"
@@ -31,17 +32,25 @@ constexpr double kMore[2] = {372.02, 61.101};
 TEST_F(MainMenu, LaysOutOnATallPhoneWithItsFactors) {
     bl::Director::instance().setWinSize({1080, 1920});
     start();
-    const float fx = 1.40625f, fy = 1.875f, fm = (fx + fy) / 2;
+    const float fx = 1.40625f, fy = 1.875f;
     EXPECT_EQ(menu->playButton->position(), bl::Vec2(float(550 * 1.40625), float(470.306 * 1.875)));
-    EXPECT_EQ(menu->playButton->scaleX(), fy);
-    EXPECT_EQ(menu->rateButton->scaleX(), fm);
-    EXPECT_EQ(menu->rateButton->scaleY(), fm);
+    // The buttons keep to the width (the smaller factor): the corner ones stay apart and on screen.
+    EXPECT_EQ(menu->playButton->scaleX(), fx);
+    EXPECT_EQ(menu->rateButton->scaleX(), fx);
+    EXPECT_EQ(menu->rateButton->scaleY(), fx);
     EXPECT_EQ(menu->musicButton->position(), bl::Vec2(float(705.561 * 1.40625), float(61.101 * 1.875)));
     EXPECT_EQ(menu->moreButton->position().x, float(372.02 * 1.40625));
 
-    // The doll stands on the bottom edge with her left edge at the window's.
+    // The doll grows with the height as far as her raised hand stays clear of the play button, and
+    // stands on the bottom edge with her left edge at the window's.
+    const float scale = menu->bodySprite->scaleX();
+    EXPECT_GT(scale, fx);
+    EXPECT_LE(scale, fy);
+    const float hand = menu->bodySprite->texture()->contentRect().maxX() * scale;
+    EXPECT_NEAR(hand, menu->playButton->boundingBox().minX(), 1e-3);
     const float halfWidth = menu->bodySprite->contentSize().width / 2;
-    EXPECT_EQ(menu->bodySprite->position(), bl::Vec2(halfWidth * fy, 0));
+    EXPECT_EQ(menu->bodySprite->position(), bl::Vec2(halfWidth * scale, 0));
+    EXPECT_EQ(menu->eyesOpenSprite->scaleX(), scale);
     EXPECT_EQ(menu->bodySprite->anchorPoint(), bl::Vec2(0.5f, 0));
     EXPECT_EQ(menu->eyesOpenSprite->position(), menu->bodySprite->position());
     EXPECT_NEAR(menu->bodySprite->boundingBox().minX(), 0, 1e-3);

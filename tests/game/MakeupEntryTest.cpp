@@ -233,7 +233,9 @@ TEST_F(MakeupEntry, LaysOutOnATallPhone) {
     bl::Sprite* eyeColor = sprite("eyeColorButton");
     EXPECT_EQ(eyeColor->position(), bl::Vec2(float(526.194 * fx), float(170.032 * fy)));
     EXPECT_EQ(eyeColor->scaleX(), fx);
-    EXPECT_EQ(sprite("pageNextArrow")->scaleX(), fy);
+    // The arrows keep to the width, so that they stay whole at the edges.
+    EXPECT_EQ(sprite("pageNextArrow")->scaleX(), fx);
+    EXPECT_EQ(sprite("sidePanelSprite")->scaleX(), fx);
     EXPECT_EQ(sprite("titleSprite")->position(), bl::Vec2(float(155.875 * fx), float(926.278 * fy)));
     EXPECT_EQ(slider()->position(), bl::Vec2(float(55.409 * fx), 582 * fy));
     EXPECT_EQ(slider()->rotation(), 90);
