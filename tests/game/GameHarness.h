@@ -107,6 +107,19 @@ inline void tap(double x, double y) {
     frame();
 }
 
+/// The node of that name under root (root itself included), or null.
+inline bl::Node* findIn(bl::Node* root, const std::string& name) {
+    if (root == nullptr || root->name() == name) {
+        return root;
+    }
+    for (bl::Node* child : root->children()) {
+        if (bl::Node* found = findIn(child, name)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
 /// The class name of the running screen: the scene's only layer.
 inline std::string runningScreen() {
     bl::Scene* scene = bl::Director::instance().runningScene();

@@ -57,17 +57,7 @@ class StudioTest : public shelltest::ShellTest {
     static bl::Node* find(const std::string& name) {
         return findIn(bl::Director::instance().runningScene(), name);
     }
-    static bl::Node* findIn(bl::Node* root, const std::string& name) {
-        if (root == nullptr || root->name() == name) {
-            return root;
-        }
-        for (bl::Node* child : root->children()) {
-            if (bl::Node* found = findIn(child, name)) {
-                return found;
-            }
-        }
-        return nullptr;
-    }
+    static bl::Node* findIn(bl::Node* root, const std::string& name) { return shelltest::findIn(root, name); }
 
     /// The studio's hue slider.
     static bl::Slider* slider() { return static_cast<bl::Slider*>(find("hueSlider")); }

@@ -13,27 +13,15 @@
 #include "screens/testSplash.h"
 
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
 namespace tour {
 
-/// The node of that name under root, or null.
-inline bl::Node* findIn(bl::Node* root, const std::string& name) {
-    if (root == nullptr || root->name() == name) {
-        return root;
-    }
-    for (bl::Node* child : root->children()) {
-        if (bl::Node* found = findIn(child, name)) {
-            return found;
-        }
-    }
-    return nullptr;
-}
-
 /// The node of that name in the running scene, or null.
 inline bl::Node* find(const std::string& name) {
-    return findIn(bl::Director::instance().runningScene(), name);
+    return shelltest::findIn(bl::Director::instance().runningScene(), name);
 }
 
 /// A tap in the middle of the named node's box; false when there is no such node.
@@ -140,6 +128,10 @@ struct Shape {
     int w;
     int h;
 };
+/// Names a shape in test output.
+inline void PrintTo(const Shape& shape, std::ostream* out) {
+    *out << shape.w << "x" << shape.h;
+}
 inline const std::vector<Shape>& shapes() {
     static const std::vector<Shape> all = {
         {768, 1024}, // the design size, 3:4
