@@ -13,6 +13,7 @@
 #include "render/Texture2D.h"
 #include "render/TextureCache.h"
 #include "screens/ScreenKit.h"
+#include "screens/TouchLayout.h"
 #include "sprite/AnimationCache.h"
 #include "sprite/Sprite.h"
 #include "studio/HandHint.h"
@@ -107,6 +108,7 @@ bool DressupView::init() {
     addThumbnails();
     toolbar_.build(this, metrics_);
     addSlider();
+    layOutTouchAreas();
     toolbar_.setControls(controls());
     rig_.tintAtEntry();
     openDressAtEntry();
@@ -242,6 +244,19 @@ void DressupView::addSlider() {
     hueSlider_->setScale(metrics_.fx);
     hueSlider_->setPercent(static_cast<int>(look::state().DressPercent));
     hand_ = studio::addHandHint(this, hueSlider_, metrics_.fx);
+}
+
+void DressupView::layOutTouchAreas() {
+    TouchLayout touch(metrics_, {0, 0, metrics_.W, metrics_.H});
+    // Each arrow takes taps only on the page it leads away from.
+    touch.add(pageNextArrow_, TouchLayout::page(1));
+    touch.add(pagePrevArrow_, TouchLayout::page(2));
+    touch.add(hueSlider_);
+    toolbar_.addTouchAreas(touch);
+    for (const Category& c : categories()) {
+        touch.add(categoryButtons_[slot(c.id)], TouchLayout::page(c.page));
+    }
+    touch.apply();
 }
 
 void DressupView::openDressAtEntry() {

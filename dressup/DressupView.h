@@ -87,6 +87,7 @@ class DressupView : public bl::Layer {
     void addTouchListener();
     void addThumbnails();
     void addSlider();
+    void layOutTouchAreas();
     void openDressAtEntry();
     studio::Controls controls() const;
 

@@ -14,6 +14,7 @@
 #include "render/TextureCache.h"
 #include "screens/ScreenKit.h"
 #include "screens/ScreenRegistry.h"
+#include "screens/TouchLayout.h"
 #include "sprite/AnimationCache.h"
 #include "sprite/Sprite.h"
 #include "sprite/SpriteFrameCache.h"
@@ -139,6 +140,7 @@ bool MakeUpView::init() {
     showList(kHairList);
 
     addSlider();
+    layOutTouchAreas();
     toolbar_.setControls(controls());
     tools_.setup(&rig_, toolButtons(), hueSlider_);
     rig_.tintAtEntry();
@@ -308,6 +310,31 @@ void MakeUpView::addSlider() {
     hueSlider_->setScale(metrics_.fx);
     hueSlider_->setPercent(static_cast<int>(look::state().Hairpercent));
     hand_ = studio::addHandHint(this, hueSlider_, metrics_.fx);
+}
+
+void MakeUpView::layOutTouchAreas() {
+    TouchLayout touch(metrics_, {0, 0, metrics_.W, metrics_.H});
+    // Each arrow is dimmed, and takes no tap, on the page at its end.
+    touch.add(pageNextArrow_, TouchLayout::kEveryPage & ~TouchLayout::page(kLastPage));
+    touch.add(pagePrevArrow_, TouchLayout::kEveryPage & ~TouchLayout::page(0));
+    touch.add(hueSlider_);
+    toolbar_.addTouchAreas(touch);
+    // The pencils and the mascaras stand close together: each takes its whole column of the page.
+    float panelTop = bottomPanelSprite_->boundingBox().maxY();
+    auto fillsColumn = [&](const bl::Node* button) {
+        return std::find(pencilButtons_.begin(), pencilButtons_.end(), button) != pencilButtons_.end() ||
+               std::find(mascaraButtons_.begin(), mascaraButtons_.end(), button) != mascaraButtons_.end();
+    };
+    for (int page = 0; page <= kLastPage; ++page) {
+        for (bl::Node* button : toolPage(page)->children()) {
+            if (fillsColumn(button)) {
+                touch.addFilling(button, {0, 0, metrics_.W, panelTop}, TouchLayout::page(page));
+            } else {
+                touch.add(button, TouchLayout::page(page));
+            }
+        }
+    }
+    touch.apply();
 }
 
 studio::Controls MakeUpView::controls() const {

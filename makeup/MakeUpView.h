@@ -101,6 +101,7 @@ class MakeUpView : public bl::Layer {
     void addTouchListener();
     void addThumbnails();
     void addSlider();
+    void layOutTouchAreas();
     studio::Controls controls() const;
     makeup::ToolButtons toolButtons() const;
 

@@ -12,6 +12,7 @@
 #include "render/TextureCache.h"
 #include "screens/ScreenKit.h"
 #include "screens/ScreenRegistry.h"
+#include "screens/TouchLayout.h"
 #include "sprite/AnimationCache.h"
 #include "sprite/Sprite.h"
 #include "studio/EntryPictures.h"
@@ -68,9 +69,12 @@ void LevelScreen::addButtons() {
     homeButton = screenkit::addSprite(this, "btn_option_home.png", "homeButton", m_.point(733, 992));
     // The smaller factor keeps the corner button whole on a tall window.
     homeButton->setScale(m_.fs);
+    TouchLayout touch(m_, {0, 0, m_.W, m_.H});
     for (bl::Sprite* button : {dressupButton, makeupButton, homeButton}) {
         button->setTapCondition([] { return true; });
+        touch.add(button);
     }
+    touch.apply();
     faceSprite =
         screenkit::addSprite(this, "option_char_face.png", "faceSprite", m_.point(88.161, 673.065), 1);
     faceSprite->setScale(m_.fx, m_.fy);

@@ -14,6 +14,7 @@
 #include "render/TextureCache.h"
 #include "screens/ScreenKit.h"
 #include "screens/ScreenRegistry.h"
+#include "screens/TouchLayout.h"
 #include "sprite/Sprite.h"
 
 #include <algorithm>
@@ -116,9 +117,13 @@ void MainScreen::addButtons() {
         addScaledSprite("default_btn_more_normal.png", "moreButton", m_.point(372.02, 61.101), m_.fs);
     // Play takes a tap until it has been pressed; the others always do.
     playButton->setTapCondition([this] { return playButton->opacity() == 255; });
+    TouchLayout touch(m_, {0, 0, m_.W, m_.H});
+    touch.add(playButton);
     for (bl::Sprite* button : {rateButton, musicButton, moreButton}) {
         button->setTapCondition([] { return true; });
+        touch.add(button);
     }
+    touch.apply();
 }
 
 void MainScreen::startIdleAnimations() {

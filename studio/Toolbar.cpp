@@ -7,6 +7,7 @@
 #include "render/TextureCache.h"
 #include "screens/LevelScreen.h"
 #include "screens/ScreenKit.h"
+#include "screens/TouchLayout.h"
 #include "ui/Menu.h"
 #include "ui/MenuItem.h"
 #include "ui/MenuItemImage.h"
@@ -102,6 +103,16 @@ void Toolbar::build(bl::Node* studio, const WindowMetrics& metrics) {
 void Toolbar::setControls(Controls controls) {
     showcase_.setup(metrics_, std::move(controls),
                     {musicToggle_, settingsItem_, shareItem_, saveItem_, homeItem_}, previewToggle_);
+}
+
+void Toolbar::addTouchAreas(TouchLayout& layout) const {
+    layout.add(settingsItem_);
+    auto items = fanItems();
+    for (size_t i = 0; i < items.size(); ++i) {
+        bl::Rect picture = items[i]->touchBox();
+        picture.origin = picture.origin + (openPositions_[i] - items[i]->position());
+        layout.addAt(items[i], picture);
+    }
 }
 
 std::array<bl::MenuItem*, 5> Toolbar::fanItems() const {

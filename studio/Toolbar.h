@@ -19,12 +19,16 @@ class Node;
 class Ref;
 } // namespace bl
 
+class TouchLayout;
+
 namespace studio {
 
 class Toolbar {
   public:
     /// Builds the six items and their two menus on the studio layer, closed.
     void build(bl::Node* studio, const WindowMetrics& metrics);
+    /// Lays out the touch areas of the settings item and of the five items where they fan out to.
+    void addTouchAreas(TouchLayout& layout) const;
     /// Hands the studio's controls to preview, save and share.
     void setControls(Controls controls);
 

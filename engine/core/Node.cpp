@@ -330,6 +330,15 @@ Rect Node::boundingBox() const {
     return nodeToParentTransform().applyToRect({0, 0, size_.width, size_.height});
 }
 
+void Node::setTouchBox(const Rect& box) {
+    Rect wanted = parentToNodeTransform().applyToRect(box);
+    Rect hit = hitRect();
+    touchMargins_ = {.left = std::max(0.0f, hit.minX() - wanted.minX()),
+                     .bottom = std::max(0.0f, hit.minY() - wanted.minY()),
+                     .right = std::max(0.0f, wanted.maxX() - hit.maxX()),
+                     .top = std::max(0.0f, wanted.maxY() - hit.maxY())};
+}
+
 // --- appearance ---
 
 void Node::setOpacity(uint8_t opacity) {

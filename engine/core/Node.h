@@ -140,6 +140,9 @@ class Node : public Ref {
     Rect touchRect() const { return grownBy(hitRect(), touchMargins_); }
     /// The touch rectangle in the parent's space (axis-aligned box around it), like boundingBox().
     Rect touchBox() const { return nodeToParentTransform().applyToRect(touchRect()); }
+    /// Sets the touch margins so that the touch box covers this rectangle of the parent's space at the
+    /// node's transform now (exactly for turns by right angles); a side never reaches inside the picture.
+    void setTouchBox(const Rect& box);
     /// Makes the node a control that a tap acts on while the condition holds (its page is shown, ...).
     void setTapCondition(std::function<bool()> condition) { tapCondition_ = std::move(condition); }
     /// True when the node is a control that takes a tap now, whether or not it is shown.
