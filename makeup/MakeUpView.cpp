@@ -52,6 +52,7 @@ constexpr uint8_t kArrowDim = 150;
 constexpr double kArrowX = 723, kArrowY = 159, kHiddenArrowX = 5000;
 constexpr double kCellWidth = 176, kCellHeight = 130;
 constexpr double kScrollCells = 3.8;
+constexpr float kNextScenePulse = 0.9f;    // the arrow into the dress-up studio breathes down to this
 constexpr int kLastPage = 6;               // page 7 exists but is never shown
 constexpr uint32_t kNoSidePanelIds = 0x58; // eyebrow, eyelashes and the unused 6: the side panel stays away
 
@@ -238,7 +239,7 @@ void MakeUpView::addToolPages() {
             break;
         case ToolRole::NextScene:
             nextSceneArrow_ = button;
-            button->runAction(pulseForever(metrics_.fs, 0.9f));
+            button->runAction(pulseForever(metrics_.fs, kNextScenePulse));
             break;
         }
     }
@@ -330,7 +331,7 @@ void MakeUpView::layOutTouchAreas() {
             if (fillsColumn(button)) {
                 touch.addFilling(button, {0, 0, metrics_.W, panelTop}, TouchLayout::page(page));
             } else {
-                touch.add(button, TouchLayout::page(page));
+                touch.add(button, TouchLayout::page(page), button == nextSceneArrow_ ? kNextScenePulse : 1);
             }
         }
     }

@@ -77,8 +77,9 @@ float TouchLayout::smallestSide(const WindowMetrics& metrics) {
 TouchLayout::TouchLayout(const WindowMetrics& metrics, const bl::Rect& room)
     : room_(room), side_(smallestSide(metrics)) {}
 
-void TouchLayout::add(bl::Node* control, Pages pages) {
+void TouchLayout::add(bl::Node* control, Pages pages, float pulsesTo) {
     addAt(control, control->touchBox(), pages);
+    controls_.back().pulsesTo = pulsesTo;
 }
 
 void TouchLayout::addAt(bl::Node* control, const bl::Rect& picture, Pages pages) {
@@ -107,8 +108,10 @@ void TouchLayout::apply() const {
             x = fill(x, {r.left, r.right}, {c.fill->minX(), c.fill->maxX()});
             y = fill(y, {r.bottom, r.top}, {c.fill->minY(), c.fill->maxY()});
         } else {
-            x = grow(x, {r.left, r.right}, side_);
-            y = grow(y, {r.bottom, r.top}, side_);
+            // The margins shrink with a pulsing control's scale: it grows for its smallest.
+            float side = side_ / c.pulsesTo;
+            x = grow(x, {r.left, r.right}, side);
+            y = grow(y, {r.bottom, r.top}, side);
         }
         bl::Rect area{x.low, y.low, x.high - x.low, y.high - y.low};
         // The area moves with the picture from where it was laid out to where the control stands now.

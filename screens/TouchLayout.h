@@ -33,8 +33,9 @@ class TouchLayout {
     /// A layout of controls that share one space on screen, grown inside room (a rectangle of it).
     TouchLayout(const WindowMetrics& metrics, const bl::Rect& room);
 
-    /// A control whose picture is its touch box in its parent now (as the picture, or a slider's strip).
-    void add(bl::Node* control, Pages pages = kEveryPage);
+    /// A control whose picture is its touch box in its parent now (as the picture, or a slider's strip);
+    /// one that pulses down to a fraction of its scale grows so that its area still reaches the side then.
+    void add(bl::Node* control, Pages pages = kEveryPage, float pulsesTo = 1);
     /// A control whose picture will stand at another box when it takes taps (an item that moves there).
     void addAt(bl::Node* control, const bl::Rect& picture, Pages pages = kEveryPage);
     /// A control that takes all of area, as far as its neighbours leave it.
@@ -50,6 +51,7 @@ class TouchLayout {
         std::optional<bl::Rect> fill; // the area it takes as far as the room allows, if any
         bl::Vec2 offset;              // from where the picture was laid out to where it stands now
         Pages pages;
+        float pulsesTo = 1; // the smallest fraction of its scale it shrinks to while it pulses
     };
 
     bl::Rect room_;
