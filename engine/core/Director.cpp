@@ -167,6 +167,10 @@ void Director::mainLoop() {
 
     drainPool();
 
+    drawFrame();
+}
+
+void Director::drawFrame() {
     if (frameDrawer_ && running_) {
         frameDrawer_(running_, fadeOverlayAlpha(), fade_ ? fade_->color : Color3B{0, 0, 0});
     }

@@ -67,6 +67,9 @@ class Director {
     ///  5. drawing: the frame drawer gets the running scene and the fade overlay.
     /// A scene replacement asked for in steps 1 to 3 takes effect as soon as that step ends.
     void mainLoop();
+    /// Hands the running scene and the fade overlay to the frame drawer (step 5 of a frame); between
+    /// frames it draws the last frame's picture again, as a view that shows its frames scaled needs.
+    void drawFrame();
     /// Chooses how dt is measured.
     void setClockMode(ClockMode mode);
     ClockMode clockMode() const { return clockMode_; }

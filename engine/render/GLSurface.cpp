@@ -8,11 +8,13 @@
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
 #include <SDL2/SDL.h>
+#include <SDL2/SDL_syswm.h>
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
+#include <vector>
 
 namespace bl {
 
@@ -63,76 +65,6 @@ struct OffscreenTarget {
     }
 };
 
-// Copies a texture onto the window's framebuffer, stretched over the viewport.
-struct TextureCopier {
-    GLuint program = 0, corners = 0;
-    GLint textureLocation = -1;
-
-    bool create() {
-        static const char* vertex = R"(attribute vec2 a_position;
-varying mediump vec2 v_texCoord;
-void main() {
-    gl_Position = vec4(a_position, 0.0, 1.0);
-    v_texCoord = a_position * 0.5 + 0.5;
-})";
-        static const char* fragment = R"(precision mediump float;
-varying mediump vec2 v_texCoord;
-uniform sampler2D u_texture;
-void main() {
-    gl_FragColor = texture2D(u_texture, v_texCoord);
-})";
-        const GLuint shaders[2] = {compileShader(GL_VERTEX_SHADER, vertex),
-                                   compileShader(GL_FRAGMENT_SHADER, fragment)};
-        program = glCreateProgram();
-        for (GLuint shader : shaders) {
-            glAttachShader(program, shader);
-            glDeleteShader(shader);
-        }
-        glBindAttribLocation(program, 0, "a_position");
-        glLinkProgram(program);
-        GLint linked = GL_FALSE;
-        glGetProgramiv(program, GL_LINK_STATUS, &linked);
-        if (!linked) {
-            logf(LogLevel::Error, "the window's copy program does not link");
-            return false;
-        }
-        textureLocation = glGetUniformLocation(program, "u_texture");
-        const float strip[8] = {-1, -1, 1, -1, -1, 1, 1, 1};
-        glGenBuffers(1, &corners);
-        glBindBuffer(GL_ARRAY_BUFFER, corners);
-        glBufferData(GL_ARRAY_BUFFER, sizeof strip, strip, GL_STATIC_DRAW);
-        glBindBuffer(GL_ARRAY_BUFFER, 0);
-        return true;
-    }
-    static GLuint compileShader(GLenum kind, const char* source) {
-        GLuint shader = glCreateShader(kind);
-        glShaderSource(shader, 1, &source, nullptr);
-        glCompileShader(shader);
-        return shader;
-    }
-    void draw(GLuint texture, const Rect& viewport) const {
-        glViewport(static_cast<GLint>(viewport.minX()), static_cast<GLint>(viewport.minY()),
-                   static_cast<GLsizei>(viewport.size.width), static_cast<GLsizei>(viewport.size.height));
-        glUseProgram(program);
-        glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, texture);
-        glUniform1i(textureLocation, 0);
-        glBindBuffer(GL_ARRAY_BUFFER, corners);
-        glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
-        glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
-        glDisableVertexAttribArray(0);
-        glBindBuffer(GL_ARRAY_BUFFER, 0);
-    }
-    void destroy() {
-        if (program) {
-            glDeleteProgram(program);
-            glDeleteBuffers(1, &corners);
-            program = corners = 0;
-        }
-    }
-};
-
 // Room the window manager's frame takes around a window's drawing area.
 struct Borders {
     int top = 0, left = 0, bottom = 0, right = 0;
@@ -153,20 +85,28 @@ SDL_Rect placeOnScreen(Size content, const SDL_Rect& usable, const Borders& fram
     return {x, y, w, h};
 }
 
+SDL_Rect windowPlace(SDL_Window* window) {
+    SDL_Rect place{};
+    SDL_GetWindowPosition(window, &place.x, &place.y);
+    SDL_GetWindowSize(window, &place.w, &place.h);
+    return place;
+}
+
+void placeWindow(SDL_Window* window, const SDL_Rect& place) {
+    SDL_SetWindowSize(window, place.w, place.h);
+    SDL_SetWindowPosition(window, place.x, place.y);
+}
+
 // Sizes and places the window so that the whole game shows in the usable screen area (without task bars)
 // with the frame around it; the place it asked for (where it is, when the screen's area is unknown).
 SDL_Rect fitToScreen(SDL_Window* window, Size content, const Borders& frame) {
     SDL_Rect usable{};
     if (SDL_GetDisplayUsableBounds(std::max(0, SDL_GetWindowDisplayIndex(window)), &usable) != 0 ||
         usable.w <= 0 || usable.h <= 0) {
-        SDL_Rect place{};
-        SDL_GetWindowPosition(window, &place.x, &place.y);
-        SDL_GetWindowSize(window, &place.w, &place.h);
-        return place;
+        return windowPlace(window);
     }
     const SDL_Rect place = placeOnScreen(content, usable, frame);
-    SDL_SetWindowSize(window, place.w, place.h);
-    SDL_SetWindowPosition(window, place.x, place.y);
+    placeWindow(window, place);
     return place;
 }
 
@@ -180,27 +120,93 @@ std::optional<Borders> reportedFrame(SDL_Window* window) {
     return frame;
 }
 
+// The 32-bit items of a property of an X window (none when it or the window does not exist).
+std::vector<unsigned long> xProperty(Display* display, Window window, const char* name, Atom type) {
+    Atom actual = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    std::vector<unsigned long> items;
+    if (XGetWindowProperty(display, window, XInternAtom(display, name, False), 0, 1024, False, type, &actual,
+                           &format, &count, &after, &data) == Success &&
+        data && format == 32) {
+        const auto* first = reinterpret_cast<const unsigned long*>(data);
+        items.assign(first, first + count);
+    }
+    if (data) {
+        XFree(data);
+    }
+    return items;
+}
+
+int ignoreXError(Display*, XErrorEvent*) {
+    return 0;
+}
+
+// Who can make a window cover the screen.
+enum class FullScreenBy {
+    WindowManager, // asked for through SDL
+    Game,          // no window manager: the window is moved and sized over the screen
+    Nobody,        // a window manager that cannot: refused
+};
+
+// Without a window manager on an X display, asking SDL for full screen changes nothing but SDL's idea of
+// the window's size. Other video systems' compositors all do it.
+FullScreenBy fullScreenBy(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) {
+        return FullScreenBy::WindowManager;
+    }
+    Display* display = info.info.x11.display;
+    const Window root = DefaultRootWindow(display);
+    // A window manager that has gone leaves its check window's id behind: a live one's window names itself.
+    XSync(display, False);
+    auto* previous = XSetErrorHandler(ignoreXError);
+    const std::vector<unsigned long> check = xProperty(display, root, "_NET_SUPPORTING_WM_CHECK", XA_WINDOW);
+    const bool running = check.size() == 1 &&
+                         xProperty(display, Window(check[0]), "_NET_SUPPORTING_WM_CHECK", XA_WINDOW) == check;
+    XSync(display, False);
+    XSetErrorHandler(previous);
+    if (!running) {
+        return FullScreenBy::Game;
+    }
+    const std::vector<unsigned long> supported = xProperty(display, root, "_NET_SUPPORTED", XA_ATOM);
+    const Atom fullScreen = XInternAtom(display, "_NET_WM_STATE_FULLSCREEN", False);
+    return std::find(supported.begin(), supported.end(), fullScreen) != supported.end()
+               ? FullScreenBy::WindowManager
+               : FullScreenBy::Nobody;
+}
+
 void logPlace(const SDL_Rect& place, const char* what, Size content) {
     logf(LogLevel::Info, "window %dx%d at %d,%d %s the game's %gx%g", place.w, place.h, place.x, place.y,
          what, content.width, content.height);
 }
 
-// An SDL window with its GLES2 context. The game draws into an offscreen target of its own size, which
-// each swap shows letterboxed in the window, whatever size the player gives the window.
+// What full screen leaves behind, to come back to.
+struct Windowed {
+    SDL_Rect place;
+    bool maximized = false;
+    FullScreenBy by = FullScreenBy::WindowManager;
+};
+
+// An SDL window with its GLES2 context. The game draws straight into it at its own size through the
+// letterbox (viewport and scissor), whatever size the player gives the window; a picture of a frame is
+// drawn again into a target of the game's size.
 struct WindowSurface : GLView::Surface {
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
     Size content;
-    OffscreenTarget stage;
-    TextureCopier copier;
-    Size placed;         // the size the window was given at start
-    bool framed = false; // fitted to the frame the window manager reported
+    GLContextAttrs attrs;
+    OffscreenTarget picture; // made for the first picture asked for
+    Size placed;             // the size the window was given at start
+    bool framed = false;     // fitted to the frame the window manager reported
+    std::optional<Windowed> beforeFullScreen;
 
     ~WindowSurface() override {
         if (context) {
             SDL_GL_MakeCurrent(window, context);
-            stage.destroy();
-            copier.destroy();
+            picture.destroy();
             SDL_GL_DeleteContext(context);
         }
         if (window) {
@@ -212,19 +218,21 @@ struct WindowSurface : GLView::Surface {
     void makeCurrent() override { SDL_GL_MakeCurrent(window, context); }
     void swapBuffers() override {
         fitToReportedFrame();
-        int w = 0, h = 0;
-        SDL_GL_GetDrawableSize(window, &w, &h);
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        glDisable(GL_SCISSOR_TEST);
-        glDisable(GL_BLEND);
-        glViewport(0, 0, w, h);
-        glClearColor(0, 0, 0, 1);
-        glClear(GL_COLOR_BUFFER_BIT);
-        copier.draw(stage.color, letterboxViewport(content, {float(w), float(h)}));
         SDL_GL_SwapWindow(window);
     }
     Size size() const override { return content; }
-    unsigned framebuffer() const override { return stage.fbo; }
+    Rect viewport() const override {
+        int w = 0, h = 0;
+        SDL_GL_GetDrawableSize(window, &w, &h);
+        return letterboxViewport(content, {float(w), float(h)});
+    }
+    bool showsScaled() const override { return true; }
+    unsigned pictureFramebuffer() override {
+        if (!picture.fbo && !picture.create(int(content.width), int(content.height), attrs, GL_NEAREST)) {
+            picture.destroy();
+        }
+        return picture.fbo;
+    }
     bool headless() const override { return false; }
     uint32_t windowId() const override { return SDL_GetWindowID(window); }
     void setVSync(bool on) override { SDL_GL_SetSwapInterval(on ? 1 : 0); }
@@ -250,10 +258,54 @@ struct WindowSurface : GLView::Surface {
         }
     }
     void toggleFullScreen() override {
-        const bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-        if (SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
-            logf(LogLevel::Warning, "cannot switch full screen: %s", SDL_GetError());
+        if (beforeFullScreen) {
+            leaveFullScreen();
+        } else {
+            enterFullScreen();
         }
+    }
+    void enterFullScreen() {
+        const Windowed windowed{windowPlace(window), (SDL_GetWindowFlags(window) & SDL_WINDOW_MAXIMIZED) != 0,
+                                fullScreenBy(window)};
+        SDL_Rect screen{};
+        switch (windowed.by) {
+        case FullScreenBy::Nobody:
+            logf(LogLevel::Warning,
+                 "no full screen: the window manager cannot make a window cover the screen");
+            return;
+        case FullScreenBy::WindowManager:
+            if (SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+                logf(LogLevel::Warning, "cannot switch full screen: %s", SDL_GetError());
+                return;
+            }
+            break;
+        case FullScreenBy::Game:
+            if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window)), &screen) != 0) {
+                logf(LogLevel::Warning, "cannot switch full screen: %s", SDL_GetError());
+                return;
+            }
+            placeWindow(window, screen);
+            SDL_RaiseWindow(window);
+            break;
+        }
+        beforeFullScreen = windowed;
+        logf(LogLevel::Info, "full screen (window %dx%d at %d,%d before)", windowed.place.w, windowed.place.h,
+             windowed.place.x, windowed.place.y);
+    }
+    void leaveFullScreen() {
+        const Windowed windowed = *beforeFullScreen;
+        beforeFullScreen.reset();
+        if (windowed.by == FullScreenBy::Game) {
+            placeWindow(window, windowed.place);
+        } else if (SDL_SetWindowFullscreen(window, 0) != 0) {
+            logf(LogLevel::Warning, "cannot leave full screen: %s", SDL_GetError());
+        }
+        // Full screen replaces the window manager's maximised state, which SDL does not give back.
+        if (windowed.maximized) {
+            SDL_MaximizeWindow(window);
+        }
+        logf(LogLevel::Info, "full screen left for the window %dx%d at %d,%d%s", windowed.place.w,
+             windowed.place.h, windowed.place.x, windowed.place.y, windowed.maximized ? ", maximised" : "");
     }
 };
 
@@ -364,10 +416,7 @@ std::unique_ptr<GLView::Surface> openWindowSurface(const std::string& title, Siz
         return nullptr;
     }
     SDL_GL_MakeCurrent(surface->window, surface->context);
-    if (!surface->stage.create(int(size.width), int(size.height), attrs, GL_LINEAR) ||
-        !surface->copier.create()) {
-        return nullptr;
-    }
+    surface->attrs = attrs;
     SDL_SetWindowMinimumSize(surface->window, 96, 96);
     const SDL_Rect place = fitToScreen(surface->window, size, {kAssumedTitleBar, 0, 0, 0});
     SDL_ShowWindow(surface->window);

@@ -96,6 +96,7 @@ GLView::GLView(std::unique_ptr<Surface> surface) : surface_(std::move(surface)) 
          reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
     renderer_ = std::make_unique<Renderer>(surface_->framebuffer(), static_cast<int>(size.width),
                                            static_cast<int>(size.height));
+    targetSurface();
     autorelease();
     if (!currentView()) {
         setCurrent(this);
@@ -165,12 +166,13 @@ void GLView::makeCurrent() {
     surface_->makeCurrent();
 }
 
+void GLView::targetSurface() {
+    renderer_->setFrameTarget(surface_->framebuffer(),
+                              [surface = surface_.get()] { return surface->viewport(); });
+}
+
 void GLView::swapBuffers() {
     surface_->swapBuffers();
-    if (!surface_->headless()) {
-        // Showing the frame in the window used GL state of its own.
-        renderer_->resetState();
-    }
 }
 
 void GLView::toggleFullScreen() {
@@ -212,13 +214,34 @@ void GLView::restoreContext() {
 }
 
 std::vector<uint8_t> GLView::readPixels(const Rect& rect) const {
+    return readRows(surface_->framebuffer(), rect);
+}
+
+std::vector<uint8_t> GLView::readFrame() {
+    const Size size = surface_->size();
+    const Rect whole(0, 0, size.width, size.height);
+    if (!surface_->showsScaled()) {
+        return readPixels(whole);
+    }
+    const unsigned picture = surface_->pictureFramebuffer();
+    if (!picture) {
+        return {};
+    }
+    renderer_->setFrameTarget(picture);
+    Director::instance().drawFrame();
+    std::vector<uint8_t> pixels = readRows(picture, whole);
+    targetSurface();
+    return pixels;
+}
+
+std::vector<uint8_t> GLView::readRows(unsigned framebuffer, const Rect& rect) const {
     auto x = static_cast<GLint>(rect.minX()), y = static_cast<GLint>(rect.minY());
     auto w = static_cast<GLsizei>(rect.size.width), h = static_cast<GLsizei>(rect.size.height);
     if (w <= 0 || h <= 0) {
         return {};
     }
     renderer_->flush();
-    glBindFramebuffer(GL_FRAMEBUFFER, surface_->framebuffer());
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     std::vector<uint8_t> pixels(static_cast<size_t>(w) * h * 4);
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
     glReadPixels(x, y, w, h, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());

@@ -42,7 +42,7 @@ class GLView : public Ref {
 
     /// Makes the view's GL context current on this thread.
     void makeCurrent();
-    /// Shows the drawn frame, letterboxed in a window (a no-op headless).
+    /// Shows the drawn frame in a window (a no-op headless).
     void swapBuffers();
     /// The size the game draws at, in pixels (a window shows it scaled to its own size).
     Size frameSize() const;
@@ -58,14 +58,17 @@ class GLView : public Ref {
     ContentPoint pixelAtWindowPoint(Vec2 point) const;
     /// The window's size in window points (the frame size headless).
     Size windowSize() const;
-    /// Reads a rectangle of the current frame (window pixels, origin bottom left) as RGBA rows, top row
-    /// first.
+    /// Reads a rectangle of the view's framebuffer as RGBA rows, top row first: game pixels headless,
+    /// drawable pixels of a window, origin bottom left.
     std::vector<uint8_t> readPixels(const Rect& rect) const;
     /// True while the browser has taken the GL context away: nothing drawn shows, so hosts skip frames.
     bool contextLost() const;
     /// Makes every GL object again in the context given back (textures from their files or the pixels
     /// kept, programs compiled again, render targets blank); the surface calls it.
     void restoreContext();
+    /// The whole frame at the size the game draws at, as RGBA rows, top row first, whatever the window: a
+    /// window draws the director's frame again into a picture of its own for it. Empty on failure.
+    std::vector<uint8_t> readFrame();
     /// The renderer drawing into this view.
     Renderer& renderer() { return *renderer_; }
 
@@ -73,6 +76,9 @@ class GLView : public Ref {
 
   private:
     explicit GLView(std::unique_ptr<Surface> surface);
+    /// Where the renderer sends frames: the surface's framebuffer, at its viewport.
+    void targetSurface();
+    std::vector<uint8_t> readRows(unsigned framebuffer, const Rect& rect) const;
 
     std::unique_ptr<Surface> surface_;
     std::unique_ptr<Renderer> renderer_;

@@ -64,6 +64,10 @@ void orthoProjection(float w, float h, float out[16]) {
     out[15] = 1.0f;
 }
 
+Rect wholeTarget(int width, int height) {
+    return {0, 0, static_cast<float>(width), static_cast<float>(height)};
+}
+
 } // namespace
 
 Vertex premultipliedShade(Color3B color, uint8_t alpha) {
@@ -99,7 +103,7 @@ Renderer* Renderer::current() {
 }
 
 Renderer::Renderer(unsigned defaultFramebuffer, int width, int height) : GLRestorable(Kind::Renderer) {
-    targets_.push_back({defaultFramebuffer, width, height});
+    targets_.push_back({defaultFramebuffer, width, height, wholeTarget(width, height)});
     vertices_.reserve(kMaxQuads * 4);
     makeBuffers();
     const uint8_t white[4] = {255, 255, 255, 255};
@@ -149,8 +153,24 @@ void Renderer::beginFrame() {
     drawCalls_ = 0;
     quads_ = 0;
     targets_.resize(1);
+    refreshFrameViewport();
     scissors_.clear();
     resetState();
+}
+
+void Renderer::setFrameTarget(unsigned framebuffer, std::function<Rect()> viewport) {
+    flush();
+    targets_.front().framebuffer = framebuffer;
+    frameViewport_ = std::move(viewport);
+    refreshFrameViewport();
+    if (targets_.size() == 1) {
+        applyTarget(targets_.front());
+    }
+}
+
+void Renderer::refreshFrameViewport() {
+    Target& frame = targets_.front();
+    frame.viewport = frameViewport_ ? frameViewport_() : wholeTarget(frame.width, frame.height);
 }
 
 void Renderer::endFrame() {
@@ -198,8 +218,21 @@ void Renderer::clear(Color4F color, const Rect& area) {
 
 void Renderer::clearWithin(Color4F color, const std::optional<Rect>& area) {
     flush();
+    const Target& target = targets_.back();
+    std::optional<Rect> within = area;
+    if (!within && target.viewport != wholeTarget(target.width, target.height)) {
+        // The framebuffer is larger than the frame: what lies beside it is a black bar.
+        constexpr Color4F kBar{0, 0, 0, 1};
+        glClearColor(kBar.r, kBar.g, kBar.b, kBar.a);
+        applyScissor(std::nullopt);
+        glClear(GL_COLOR_BUFFER_BIT);
+        if (color == kBar) {
+            return;
+        }
+        within = wholeTarget(target.width, target.height);
+    }
     glClearColor(color.r, color.g, color.b, color.a);
-    applyScissor(area);
+    applyScissor(within);
     glClear(GL_COLOR_BUFFER_BIT);
 }
 
@@ -345,7 +378,7 @@ void Renderer::applyScissor(const std::optional<Rect>& clip) {
         glDisable(GL_SCISSOR_TEST);
         return;
     }
-    const Rect& r = *clip;
+    const Rect r = targetPixels(*clip);
     glEnable(GL_SCISSOR_TEST);
     auto x0 = static_cast<GLint>(std::floor(r.minX())), y0 = static_cast<GLint>(std::floor(r.minY()));
     auto x1 = static_cast<GLint>(std::ceil(r.maxX())), y1 = static_cast<GLint>(std::ceil(r.maxY()));
@@ -354,7 +387,7 @@ void Renderer::applyScissor(const std::optional<Rect>& clip) {
 
 void Renderer::pushTarget(unsigned framebuffer, int width, int height) {
     flush();
-    targets_.push_back({framebuffer, width, height});
+    targets_.push_back({framebuffer, width, height, wholeTarget(width, height)});
     applyTarget(targets_.back());
 }
 
@@ -373,9 +406,23 @@ Size Renderer::targetSize() const {
     return {static_cast<float>(t.width), static_cast<float>(t.height)};
 }
 
+Rect Renderer::targetPixels(const Rect& world) const {
+    const Target& target = targets_.back();
+    const Rect& shown = target.viewport;
+    const float sx = shown.size.width / static_cast<float>(target.width);
+    const float sy = shown.size.height / static_cast<float>(target.height);
+    const Rect pixels(shown.minX() + world.minX() * sx, shown.minY() + world.minY() * sy,
+                      world.size.width * sx, world.size.height * sy);
+    return intersected(pixels, shown);
+}
+
 void Renderer::applyTarget(const Target& target) {
     glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
-    glViewport(0, 0, target.width, target.height);
+    const Rect& shown = target.viewport;
+    glViewport(static_cast<GLint>(shown.minX()), static_cast<GLint>(shown.minY()),
+               static_cast<GLsizei>(shown.size.width), static_cast<GLsizei>(shown.size.height));
+    // A scissor is kept in world pixels, which another target places elsewhere.
+    scissorKnown_ = false;
 }
 
 void Renderer::applyBlend(BlendFunc blend) {

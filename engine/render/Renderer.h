@@ -13,6 +13,7 @@
 #include "render/GLRestorable.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -93,6 +94,11 @@ class Renderer : private GLRestorable {
     void pushScissor(const Rect& world);
     void popScissor();
 
+    /// Where frames go from now on: that framebuffer, the frame shown over the rectangle of it (its pixels)
+    /// that `viewport` gives at the start of every frame, with scissors and clears mapped there and the rest
+    /// cleared black; without `viewport` the frame fills the framebuffer at its own size.
+    void setFrameTarget(unsigned framebuffer, std::function<Rect()> viewport = {});
+
     /// Redirects drawing into a framebuffer of the given pixel size until popTarget (render textures).
     void pushTarget(unsigned framebuffer, int width, int height);
     void popTarget();
@@ -124,6 +130,7 @@ class Renderer : private GLRestorable {
     struct Target {
         unsigned framebuffer;
         int width, height;
+        Rect viewport; ///< where the target's width x height pixels land in the framebuffer
     };
     void queue(Texture2D* texture, GLProgramState* state, BlendFunc blend, const Quad* quads, size_t count,
                const Rect* coverage);
@@ -132,6 +139,9 @@ class Renderer : private GLRestorable {
     /// Makes its buffers again and forgets the GL state it knew.
     void restoreGL() override;
     void applyTarget(const Target& target);
+    void refreshFrameViewport();
+    /// A world rectangle in the current framebuffer's pixels, within the target's viewport.
+    Rect targetPixels(const Rect& world) const;
     /// The clip of the pending draw call: the scissor stack's, narrowed to the batch's coverage.
     std::optional<Rect> batchClip() const;
     void applyScissor(const std::optional<Rect>& clip);
@@ -150,6 +160,7 @@ class Renderer : private GLRestorable {
     BlendFunc currentBlend_;
     RefPtr<Texture2D> whiteTexture_;
     std::vector<Target> targets_;
+    std::function<Rect()> frameViewport_;
     std::vector<Rect> scissors_;
     bool scissorKnown_ = false;
     std::optional<Rect> currentScissor_;

@@ -12,7 +12,7 @@ bool writeScreenshot(bl::GLView& view, const std::string& path, std::string& err
     const bl::Size size = view.frameSize();
     const int width = int(size.width);
     const int height = int(size.height);
-    std::vector<uint8_t> rgba = view.readPixels(bl::Rect(0, 0, size.width, size.height));
+    std::vector<uint8_t> rgba = view.readFrame();
     if (rgba.size() != size_t(width) * size_t(height) * 4) {
         error = "cannot read the frame";
         return false;
