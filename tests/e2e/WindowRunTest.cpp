@@ -7,10 +7,13 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <filesystem>
 #include <gtest/gtest.h>
+#include <ostream>
 #include <regex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 // After gtest: X11's macros would clash with it.
@@ -275,4 +278,155 @@ TEST_F(WindowRunTest, AGameThatCannotStartInAWindowSaysWhyInAMessageBox) {
     EXPECT_TRUE(answered) << "Return did not answer the message box";
     EXPECT_EQ(status, 3) << output;
     EXPECT_NE(output.find("cannot create /proc/brisolane-data"), std::string::npos) << output;
+}
+
+namespace {
+
+const std::filesystem::path kPack = std::filesystem::path(BRISOLANE_BINARY_DIR) / "pack";
+
+bool installed(const std::string& tool) {
+    return std::system(("command -v " + tool + " > /dev/null 2>&1").c_str()) == 0;
+}
+
+// What a program prints; empty when it fails.
+std::string printed(const std::vector<std::string>& argv, const TestFolder& folder) {
+    const std::filesystem::path output = folder / "printed.txt";
+    return runProgram(argv, {}, output) == 0 ? readFile(output) : std::string();
+}
+
+struct Geometry {
+    int x = 0, y = 0, width = 0, height = 0;
+    bool operator==(const Geometry&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Geometry& g) {
+    return out << g.width << "x" << g.height << " at " << g.x << "," << g.y;
+}
+
+// Where the X window of that id is on the screen, from xwininfo.
+Geometry geometry(const std::string& window, const TestFolder& folder) {
+    const std::string info = printed({"xwininfo", "-id", window}, folder);
+    auto field = [&info](const std::string& name) {
+        const size_t at = info.find(name + ":");
+        return at == std::string::npos ? -1 : std::atoi(info.c_str() + at + name.size() + 1);
+    };
+    return {field("Absolute upper-left X"), field("Absolute upper-left Y"), field("Width"), field("Height")};
+}
+
+// The first and last column of a screen row that show anything but black: where the game shows.
+std::pair<int, int> shownColumns(const ScreenPicture& screen, int row) {
+    std::pair<int, int> shown{-1, -1};
+    for (int x = 0; x < screen.width; ++x) {
+        const uint32_t pixel = screen.at(x, row);
+        if ((pixel >> 16 & 0xff) > 0x20 || (pixel >> 8 & 0xff) > 0x20 || (pixel & 0xff) > 0x20) {
+            shown = {shown.first < 0 ? x : shown.first, x};
+        }
+    }
+    return shown;
+}
+
+// The game in a window on a 1920x1080 screen, with the art pack (its pictures fill the game's area).
+class FullScreenTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (!PrivateXServer::available() || !installed("xdotool") || !installed("xwininfo") ||
+            !std::filesystem::exists(kPack / "Resources.zip")) {
+            GTEST_SKIP() << "no Xvfb, xdotool or xwininfo, or no art pack in this build";
+        }
+        ASSERT_FALSE(server.display().empty());
+        ::setenv("DISPLAY", server.display().c_str(), 1);
+        ::unsetenv("WAYLAND_DISPLAY");
+    }
+    void TearDown() override {
+        for (const pid_t pid : {game, windowManager}) {
+            if (pid > 0) {
+                ::kill(pid, SIGTERM);
+                waitForProgram(pid);
+            }
+        }
+    }
+    // Starts the game and gives its X window's id (empty when none came up).
+    std::string startGame() {
+        game = startProgram(
+            {BRISOLANE_PROGRAM, "--data-dir", (folder / "data").string(), "--pack", kPack.string()},
+            folder.path(), folder / "output.txt");
+        std::string window;
+        if (waitForOutput(game, folder / "output.txt", "(window)")) {
+            waitWhileRunning(game, [&] {
+                window = printed({"xdotool", "search", "--name", "^Brisolane$"}, folder);
+                return !window.empty();
+            });
+        }
+        return window.substr(0, window.find('\n'));
+    }
+    // The game's window and the columns of a row near its top where the game shows, once drawn there.
+    bool showsGame(const std::string& window, const Geometry& where, std::pair<int, int> columns) {
+        return geometry(window, folder) == where && shownColumns(server.screen(), where.y + 20) == columns;
+    }
+    std::string output() const { return readFile(folder / "output.txt"); }
+
+    PrivateXServer server{"1920x1080x24"};
+    TestFolder folder;
+    pid_t game = -1, windowManager = -1;
+};
+
+} // namespace
+
+TEST_F(FullScreenTest, WithoutAWindowManagerTheGameCoversTheScreenAndLeavingRestoresTheWindow) {
+    const std::string window = startGame();
+    ASSERT_FALSE(window.empty()) << output();
+    const Geometry windowed = geometry(window, folder);
+    const std::pair<int, int> inWindow{windowed.x, windowed.x + windowed.width - 1};
+    ASSERT_TRUE(waitWhileRunning(game, [&] { return showsGame(window, windowed, inWindow); })) << output();
+
+    // Keys go to the window under the pointer.
+    ASSERT_EQ(runProgram({"xdotool", "mousemove", std::to_string(windowed.x + windowed.width / 2),
+                          std::to_string(windowed.y + windowed.height / 2)}),
+              0);
+    for (int round = 0; round < 2; ++round) {
+        ASSERT_EQ(runProgram({"xdotool", "key", "F11"}), 0);
+        // 1080 lines high, the game is 810 wide in the middle of the screen.
+        EXPECT_TRUE(waitWhileRunning(game,
+                                     [&] {
+                                         return showsGame(window, {0, 0, 1920, 1080}, {555, 1364});
+                                     }))
+            << "round " << round << ": " << geometry(window, folder) << "\n"
+            << output();
+        ASSERT_EQ(runProgram({"xdotool", "key", "F11"}), 0);
+        EXPECT_TRUE(waitWhileRunning(game, [&] { return showsGame(window, windowed, inWindow); }))
+            << "round " << round << ": " << geometry(window, folder) << "\n"
+            << output();
+    }
+}
+
+TEST_F(FullScreenTest, UnderAWindowManagerLeavingGivesAMaximisedWindowItsStateBack) {
+    if (!installed("openbox") || !installed("wmctrl") || !installed("xprop")) {
+        GTEST_SKIP() << "no openbox, wmctrl or xprop";
+    }
+    windowManager = startProgram({"openbox"}, folder.path(), folder / "openbox.txt");
+    ASSERT_TRUE(waitWhileRunning(windowManager, [&] {
+        return printed({"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"}, folder).find("window id") !=
+               std::string::npos;
+    })) << readFile(folder / "openbox.txt");
+    const std::string window = startGame();
+    ASSERT_FALSE(window.empty()) << output();
+    auto state = [&] { return printed({"xprop", "-id", window, "_NET_WM_STATE"}, folder); };
+    auto maximised = [&] {
+        const std::string now = state();
+        return now.find("MAXIMIZED_VERT") != std::string::npos &&
+               now.find("MAXIMIZED_HORZ") != std::string::npos && now.find("FULLSCREEN") == std::string::npos;
+    };
+
+    ASSERT_EQ(runProgram({"wmctrl", "-i", "-r", window, "-b", "add,maximized_vert,maximized_horz"}), 0);
+    ASSERT_TRUE(waitWhileRunning(game, maximised)) << state();
+    const Geometry before = geometry(window, folder);
+    ASSERT_EQ(runProgram({"xdotool", "windowactivate", "--sync", window}), 0);
+    ASSERT_EQ(runProgram({"xdotool", "key", "F11"}), 0);
+    ASSERT_TRUE(waitWhileRunning(game, [&] { return state().find("FULLSCREEN") != std::string::npos; }))
+        << state() << output();
+    ASSERT_EQ(runProgram({"xdotool", "key", "F11"}), 0);
+
+    EXPECT_TRUE(waitWhileRunning(game, [&] { return maximised() && geometry(window, folder) == before; }))
+        << state() << geometry(window, folder) << "\n"
+        << output();
 }

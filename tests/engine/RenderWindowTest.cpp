@@ -3,12 +3,14 @@
 
 #include "PrivateXServer.h"
 #include "base/AutoreleasePool.h"
+#include "core/Director.h"
 #include "core/Scene.h"
 #include "render/GLView.h"
 #include "render/LayerColor.h"
 #include "render/RenderTexture.h"
 #include "render/Renderer.h"
 
+#include <SDL.h>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -74,6 +76,91 @@ TEST(RenderWindow, WindowedViewScalesToTheScreenAndDraws) {
     }
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(drawInAWindowOnAPrivateServer(), ::testing::ExitedWithCode(0), "");
+}
+
+// A window 600x400 shows the 768x1024 game at 300x400 between bars 150 wide. The game is red with its left
+// half blue.
+constexpr uint32_t kRed = 0xff0000, kBlue = 0x0000ff, kBlack = 0;
+
+uint32_t rgbAt(const std::vector<uint8_t>& rgba, size_t width, int x, int yFromTop) {
+    const size_t at = (size_t(yFromTop) * width + size_t(x)) * 4;
+    return uint32_t(rgba[at]) << 16 | uint32_t(rgba[at + 1]) << 8 | rgba[at + 2];
+}
+
+// The blue half drawn as a whole blue layer through a scissor.
+void drawHalfBlueThroughAScissor(Renderer& renderer) {
+    renderer.beginFrame();
+    renderer.clear({0, 0, 0, 1});
+    LayerColor::create({255, 0, 0, 255}, 768, 1024)->visit(renderer, Affine::identity(), 0);
+    renderer.pushScissor({0, 0, 384, 1024});
+    LayerColor::create({0, 0, 255, 255}, 768, 1024)->visit(renderer, Affine::identity(), 0);
+    renderer.popScissor();
+    renderer.endFrame();
+}
+
+Scene* halfBlueScene() {
+    Scene* scene = Scene::create();
+    scene->addChild(LayerColor::create({255, 0, 0, 255}, 768, 1024));
+    scene->addChild(LayerColor::create({0, 0, 255, 255}, 384, 1024));
+    return scene;
+}
+
+// 0 when drawn as expected, 2 no window, 3 the window kept its shape, 4 wrong window pixels, 5 wrong frame
+// read back.
+int drawThroughTheLetterbox(const PrivateXServer& server) {
+    if (server.display().empty()) {
+        return 2;
+    }
+    ::setenv("DISPLAY", server.display().c_str(), 1);
+    GLView* view = GLView::createWindow("Brisolane test", {768, 1024}, GLContextAttrs{});
+    if (!view) {
+        return 2;
+    }
+    SDL_SetWindowSize(SDL_GetWindowFromID(view->windowId()), 600, 400);
+    for (int tries = 0; view->windowSize() != Size(600, 400) && tries < 500; ++tries) {
+        SDL_PumpEvents();
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    if (view->windowSize() != Size(600, 400)) {
+        return 3;
+    }
+    drawHalfBlueThroughAScissor(view->renderer());
+    // The window itself holds the frame, before it is shown: bars, the scissored half, the rest.
+    const std::vector<uint8_t> window = view->readPixels({0, 0, 600, 400});
+    const int row = 200;
+    const bool shown = rgbAt(window, 600, 100, row) == kBlack && rgbAt(window, 600, 160, row) == kBlue &&
+                       rgbAt(window, 600, 295, row) == kBlue && rgbAt(window, 600, 305, row) == kRed &&
+                       rgbAt(window, 600, 445, row) == kRed && rgbAt(window, 600, 455, row) == kBlack;
+    // A picture of the frame is the game's size, whatever the window's.
+    Director& director = Director::instance();
+    view->renderer().installFrameDrawer();
+    director.runWithScene(halfBlueScene());
+    director.mainLoop();
+    const std::vector<uint8_t> frame = view->readFrame();
+    const bool whole = frame.size() == size_t(768) * 1024 * 4 && rgbAt(frame, 768, 0, 0) == kBlue &&
+                       rgbAt(frame, 768, 383, 1023) == kBlue && rgbAt(frame, 768, 384, 0) == kRed &&
+                       rgbAt(frame, 768, 767, 1023) == kRed;
+    director.reset();
+    AutoreleasePool::instance().drain();
+    GLView::setCurrent(nullptr);
+    return !shown ? 4 : !whole ? 5 : 0;
+}
+
+[[noreturn]] void drawThroughTheLetterboxOnAPrivateServer() {
+    int code = 0;
+    {
+        PrivateXServer server("1024x768x24");
+        code = drawThroughTheLetterbox(server);
+    }
+    std::exit(code);
+}
+
+TEST(RenderWindow, AWindowShowsTheFrameLetterboxedAndReadsItAtTheGamesSize) {
+    if (!PrivateXServer::available()) {
+        GTEST_SKIP() << "Xvfb is not installed";
+    }
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(drawThroughTheLetterboxOnAPrivateServer(), ::testing::ExitedWithCode(0), "");
 }
 
 // 0 when the offscreen framebuffer and a render texture draw as expected, 2 no view, 4 wrong pixels.
