@@ -13,6 +13,7 @@
 // A summary closes the run, one line per budget.
 
 #include "../tests/game/GameHarness.h"
+#include "../tests/support/PrivateXServer.h"
 #include "Alternating.h"
 #include "FloorLoop.h"
 #include "app/AppDelegate.h"
@@ -91,6 +92,10 @@ struct ScreenCase {
 };
 
 std::vector<ScreenCase> screens;
+
+bool isStudio(const std::string& screen) {
+    return screen == "DressupView" || screen == "MakeUpView";
+}
 
 std::string scratchFolder() {
     return (std::filesystem::temp_directory_path() / ("bench-game-" + std::to_string(getpid()))).string() +
@@ -426,7 +431,7 @@ void BM_EntryFloor(benchmark::State& state, const ScreenCase& screen) {
 
 void registerEntryBenchmarks() {
     for (const ScreenCase& screen : screens) {
-        if (screen.name != "DressupView" && screen.name != "MakeUpView") {
+        if (!isStudio(screen.name)) {
             continue;
         }
         benchmark::RegisterBenchmark(("BM_EntryFloor/" + screen.name).c_str(), BM_EntryFloor, screen)
@@ -442,6 +447,99 @@ void registerEntryBenchmarks() {
             ->UseManualTime()
             ->Iterations(8);
     }
+}
+
+// --- A studio frame in a window beside the same studio headless, each in a process of its own.
+
+constexpr const char* kViewFramesOption = "--view-frames";
+constexpr double kWindowBudget = 1.05; // the windowed frame over the headless one
+constexpr int kTimedViewFrames = 300;
+
+/// In a process of its own: the studio at rest in a 768x1024 window ("window", on $DISPLAY) or headless,
+/// each frame drawn, shown and finished; prints "view-frame <median ms>".
+int runViewFrames(const std::string& kind, const std::string& studio) {
+    const bl::Size size = bl::Director::kDefaultWinSize;
+    bl::GLView* view = kind == "window" ? bl::GLView::createWindow("bench", size, bl::GLContextAttrs{})
+                                        : bl::GLView::createHeadless(size, bl::GLContextAttrs{});
+    if (!view || (kind == "window" && view->windowSize() != size)) {
+        std::fprintf(stderr, "bench_game: no %gx%g %s view\n", size.width, size.height, kind.c_str());
+        return 1;
+    }
+    view->setVSync(false);
+    view->renderer().installFrameDrawer();
+    startGame();
+    bl::FileUtils::instance().setWritableFolder(scratchFolder());
+    const ScreenCase& screen = screenNamed(studio);
+    bl::Director::instance().runWithScene(screen.make());
+    auto frame = [view] {
+        shelltest::frame();
+        view->swapBuffers();
+        glFinish();
+    };
+    for (int i = 0; i < static_cast<int>(kRestSeconds * 60); ++i) {
+        frame();
+    }
+    std::vector<double> ms;
+    for (int i = 0; i < kTimedViewFrames; ++i) {
+        const Clock::time_point start = Clock::now();
+        frame();
+        ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+    }
+    const bool shown = shelltest::runningScreen() == screen.name;
+    shelltest::stopGame();
+    if (!shown) {
+        return 1;
+    }
+    std::printf("view-frame %.4f\n", bench::median(ms));
+    return 0;
+}
+
+/// The median frame of a view-frames child, or nothing when it failed.
+std::optional<double> viewFrameMs(const std::string& kind, const std::string& studio) {
+    const std::string command =
+        selfPath() + " " + kViewFramesOption + " " + kind + " " + studio + " 2>/dev/null";
+    FILE* child = popen(command.c_str(), "r");
+    double ms = -1;
+    char line[256];
+    while (child && std::fgets(line, sizeof line, child)) {
+        std::sscanf(line, "view-frame %lf", &ms);
+    }
+    if (!child || pclose(child) != 0 || ms < 0) {
+        return std::nullopt;
+    }
+    return ms;
+}
+
+/// Rounds of a window run then a headless run of the studio, on a private X server large enough for the
+/// window at the game's size: the medians of both and their ratio.
+void BM_WindowFrame(benchmark::State& state, const ScreenCase& screen) {
+    if (!PrivateXServer::available()) {
+        state.SkipWithError("no Xvfb");
+        return;
+    }
+    PrivateXServer server("1920x1200x24");
+    if (server.display().empty()) {
+        state.SkipWithError("Xvfb did not start");
+        return;
+    }
+    ::setenv("DISPLAY", server.display().c_str(), 1);
+    ::unsetenv("WAYLAND_DISPLAY");
+    std::vector<double> window, headless;
+    for (auto _ : state) {
+        const std::optional<double> windowMs = viewFrameMs("window", screen.name);
+        const std::optional<double> headlessMs = viewFrameMs("headless", screen.name);
+        if (!windowMs || !headlessMs) {
+            state.SkipWithError(("no frames of " + screen.name + " in a window or headless").c_str());
+            return;
+        }
+        window.push_back(*windowMs);
+        headless.push_back(*headlessMs);
+        state.SetIterationTime(*windowMs / 1000);
+    }
+    const double windowMs = bench::median(window), headlessMs = bench::median(headless);
+    state.counters["window_ms"] = windowMs;
+    state.counters["headless_ms"] = headlessMs;
+    state.counters["ratio"] = headlessMs > 0 ? windowMs / headlessMs : 0;
 }
 
 // A dress-up save: render-to-texture of the window, JPEG encode and file write on the worker, until
@@ -659,7 +757,7 @@ void printFloorBudgets(const SummaryReporter& reporter) {
         if (!replay || !whole) {
             continue;
         }
-        const bool studio = screen.name == "DressupView" || screen.name == "MakeUpView";
+        const bool studio = isStudio(screen.name);
         const double replayRatio = replay->counters.at("ratio"), wholeRatio = whole->counters.at("ratio");
         const double wholeBudget = studio ? kStudioWholeBudget : kWholeBudget;
         std::printf("floors %s: %.2fx the replay of its draw calls (budget %.1fx: %s), %.2fx whole quads "
@@ -709,6 +807,16 @@ void printSummary(const SummaryReporter& reporter) {
                         build->counters.at("factory_ms"));
         }
     }
+    for (const ScreenCase& screen : screens) {
+        if (const auto* shown = reporter.find("BM_WindowFrame/" + screen.name)) {
+            const double ratio = shown->counters.at("ratio");
+            std::printf("window %s: %.2f ms a frame drawn and shown in a 768x1024 window, %.2f ms headless: "
+                        "%.3fx (budget %.2fx: %s)\n",
+                        screen.name.c_str(), shown->counters.at("window_ms"),
+                        shown->counters.at("headless_ms"), ratio, kWindowBudget,
+                        ratio <= kWindowBudget ? "ok" : "OVER");
+        }
+    }
     if (const auto* snapshot = reporter.find("BM_Snapshot")) {
         const auto& c = snapshot->counters;
         std::printf(
@@ -756,11 +864,14 @@ void addScreen(const std::string& name, ScreenFactory make, ScreenFactory after)
     }
 }
 
-void registerBenchmarks() {
+void addScreens() {
     addScreen("MainScreen", &MainScreen::createScene, &LevelScreen::createScene);
     addScreen("LevelScreen", &LevelScreen::createScene, &MainScreen::createScene);
     addScreen("DressupView", screenFactory("DressupView"), &LevelScreen::createScene);
     addScreen("MakeUpView", screenFactory("MakeUpView"), &LevelScreen::createScene);
+}
+
+void registerBenchmarks() {
     // First, so that its start is the memory of a fresh game.
     benchmark::RegisterBenchmark("BM_RoundTrips", BM_RoundTrips)->Unit(benchmark::kSecond)->Iterations(1);
     for (const ScreenCase& screen : screens) {
@@ -788,6 +899,14 @@ void registerBenchmarks() {
             ->MinTime(2.0);
     }
     registerEntryBenchmarks();
+    for (const ScreenCase& screen : screens) {
+        if (isStudio(screen.name)) {
+            benchmark::RegisterBenchmark(("BM_WindowFrame/" + screen.name).c_str(), BM_WindowFrame, screen)
+                ->Unit(benchmark::kMillisecond)
+                ->UseManualTime()
+                ->Iterations(5);
+        }
+    }
     benchmark::RegisterBenchmark("BM_Snapshot", BM_Snapshot)
         ->Unit(benchmark::kMillisecond)
         ->UseManualTime()
@@ -801,6 +920,10 @@ void registerBenchmarks() {
 } // namespace
 
 int main(int argc, char** argv) {
+    addScreens();
+    if (argc == 4 && std::string(argv[1]) == kViewFramesOption) {
+        return runViewFrames(argv[2], argv[3]);
+    }
     bl::GLView* view = bl::GLView::createHeadless(bl::Director::kDefaultWinSize, bl::GLContextAttrs{});
     if (!view) {
         std::fprintf(stderr, "bench_game: no headless GL\n");
