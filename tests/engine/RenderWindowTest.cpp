@@ -59,13 +59,13 @@ int drawInAWindow(const PrivateXServer& server) {
     return ok ? 0 : 4;
 }
 
-// Runs in the child: the server must be gone before the child exits, or it keeps the test's pipe
+// Runs a check in the child: the server must be gone before the child exits, or it keeps the test's pipe
 // open. The child exits normally, so the leak check sees the closed window.
-[[noreturn]] void drawInAWindowOnAPrivateServer() {
+[[noreturn]] void onAPrivateServer(int (*check)(const PrivateXServer&)) {
     int code = 0;
     {
         PrivateXServer server("1024x768x24");
-        code = drawInAWindow(server);
+        code = check(server);
     }
     std::exit(code);
 }
@@ -75,7 +75,7 @@ TEST(RenderWindow, WindowedViewScalesToTheScreenAndDraws) {
         GTEST_SKIP() << "Xvfb is not installed";
     }
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(drawInAWindowOnAPrivateServer(), ::testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(onAPrivateServer(drawInAWindow), ::testing::ExitedWithCode(0), "");
 }
 
 // A window 600x400 shows the 768x1024 game at 300x400 between bars 150 wide. The game is red with its left
@@ -146,21 +146,12 @@ int drawThroughTheLetterbox(const PrivateXServer& server) {
     return !shown ? 4 : !whole ? 5 : 0;
 }
 
-[[noreturn]] void drawThroughTheLetterboxOnAPrivateServer() {
-    int code = 0;
-    {
-        PrivateXServer server("1024x768x24");
-        code = drawThroughTheLetterbox(server);
-    }
-    std::exit(code);
-}
-
 TEST(RenderWindow, AWindowShowsTheFrameLetterboxedAndReadsItAtTheGamesSize) {
     if (!PrivateXServer::available()) {
         GTEST_SKIP() << "Xvfb is not installed";
     }
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(drawThroughTheLetterboxOnAPrivateServer(), ::testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(onAPrivateServer(drawThroughTheLetterbox), ::testing::ExitedWithCode(0), "");
 }
 
 // 0 when the offscreen framebuffer and a render texture draw as expected, 2 no view, 4 wrong pixels.
