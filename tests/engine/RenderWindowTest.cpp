@@ -28,13 +28,18 @@ size_t threadCount() {
                                              std::filesystem::directory_iterator{}));
 }
 
-// 0 when drawn as expected, 2 no window, 3 wrong size, 4 wrong pixels.
-int drawInAWindow(const PrivateXServer& server) {
+// A 768x1024 game's window on the server; null when there is none.
+GLView* openWindow(const PrivateXServer& server) {
     if (server.display().empty()) {
-        return 2;
+        return nullptr;
     }
     ::setenv("DISPLAY", server.display().c_str(), 1);
-    GLView* view = GLView::createWindow("Brisolane test", {768, 1024}, GLContextAttrs{});
+    return GLView::createWindow("Brisolane test", {768, 1024}, GLContextAttrs{});
+}
+
+// 0 when drawn as expected, 2 no window, 3 wrong size, 4 wrong pixels.
+int drawInAWindow(const PrivateXServer& server) {
+    GLView* view = openWindow(server);
     if (!view) {
         return 2;
     }
@@ -108,11 +113,7 @@ Scene* halfBlueScene() {
 // 0 when drawn as expected, 2 no window, 3 the window kept its shape, 4 wrong window pixels, 5 wrong frame
 // read back.
 int drawThroughTheLetterbox(const PrivateXServer& server) {
-    if (server.display().empty()) {
-        return 2;
-    }
-    ::setenv("DISPLAY", server.display().c_str(), 1);
-    GLView* view = GLView::createWindow("Brisolane test", {768, 1024}, GLContextAttrs{});
+    GLView* view = openWindow(server);
     if (!view) {
         return 2;
     }
