@@ -76,10 +76,13 @@ constexpr double kSettings[2] = {709.875, 966.278};      // studio toolbar: open
 constexpr double kToolbarHome[2] = {200, 966.278};
 constexpr double kToolbarSave[2] = {402.469, 966.278};
 
-/// Counts the gallery hand-overs, which end a save.
+/// Counts the gallery hand-overs, which end a save, and answers each so that the next save is taken.
 class BenchHost : public shelltest::QuietHost {
   public:
-    void saveImageToLibrary() override { ++saves; }
+    void saveImageToLibrary() override {
+        ++saves;
+        NativeInterface::nativeImageDownloaded(true);
+    }
     int saves = 0;
 };
 

@@ -22,7 +22,8 @@ class HostServices {
     /// through nativeImageDownloaded. The snapshot is read before this returns: the next save may
     /// replace it right after.
     virtual void saveImageToLibrary() = 0;
-    /// Offers the snapshot for sharing.
+    /// Offers the snapshot for sharing; the host calls nativeShareFinished once that is over (its
+    /// question for grown-ups answered, its share sheet closed or never opened), whatever the outcome.
     virtual void openShareActivityWithScore(int64_t score) = 0;
 
     /// Starts the analytics service.

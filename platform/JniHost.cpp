@@ -58,15 +58,18 @@ jmethodID JniHost::method(JNIEnv* env, const char* name, const char* signature) 
     return id;
 }
 
-template <typename... Args> void JniHost::callVoid(const char* name, const char* signature, Args... args) {
+template <typename... Args> bool JniHost::callVoid(const char* name, const char* signature, Args... args) {
     JNIEnv* env = currentEnv(vm_);
     if (!env) {
-        return;
+        return false;
     }
-    if (jmethodID id = method(env, name, signature)) {
-        env->CallStaticVoidMethod(class_, id, args...);
-        clearException(env, name);
+    jmethodID id = method(env, name, signature);
+    if (!id) {
+        return false;
     }
+    env->CallStaticVoidMethod(class_, id, args...);
+    clearException(env, name);
+    return true;
 }
 
 void JniHost::callWithStrings(const char* name, const char* signature, const std::string& first,
@@ -137,7 +140,10 @@ void JniHost::saveImageToLibrary() {
 }
 
 void JniHost::openShareActivityWithScore(int64_t score) {
-    callVoid("OpenShareActivityWithScore", "(J)V", jlong(score));
+    // A host without the method shares nothing and will never say so.
+    if (!callVoid("OpenShareActivityWithScore", "(J)V", jlong(score))) {
+        NativeInterface::nativeShareFinished();
+    }
 }
 
 void JniHost::initAnalytics() {
@@ -169,6 +175,10 @@ JNIEXPORT void JNICALL Java_org_brisolane_GameLib_nativeUnzipCallBack(JNIEnv*, j
 
 JNIEXPORT void JNICALL Java_org_brisolane_GameLib_nativeImageDownloaded(JNIEnv*, jclass, jboolean ok) {
     NativeInterface::nativeImageDownloaded(ok == JNI_TRUE);
+}
+
+JNIEXPORT void JNICALL Java_org_brisolane_GameLib_nativeShareFinished(JNIEnv*, jclass) {
+    NativeInterface::nativeShareFinished();
 }
 
 JNIEXPORT void JNICALL Java_org_brisolane_GameLib_getScaleRatio(JNIEnv*, jclass, jfloat ratio) {

@@ -31,8 +31,8 @@ class JniHost : public HostServices {
   private:
     /// The method's id for this thread's env, or null (and the exception cleared) when the class lacks it.
     jmethodID method(JNIEnv* env, const char* name, const char* signature) const;
-    /// Calls a static void method; args are passed as they are.
-    template <typename... Args> void callVoid(const char* name, const char* signature, Args... args);
+    /// Calls a static void method; args are passed as they are. False when the class lacks it.
+    template <typename... Args> bool callVoid(const char* name, const char* signature, Args... args);
     /// Calls a static void method with string arguments.
     void callWithStrings(const char* name, const char* signature, const std::string& first,
                          const std::string* second = nullptr);

@@ -12,6 +12,7 @@
 #include <cmath>
 #include <limits>
 #include <mutex>
+#include <utility>
 
 std::atomic<int32_t> zipFlag{0};
 
@@ -43,9 +44,41 @@ HostServices* request(std::string method, std::vector<std::string> args = {}) {
     return currentHost.load();
 }
 
-void showAlertOnMainThread(std::string title, std::string text) {
+// Who waits for the host's answer to a picture it was handed: one save and one share at a time.
+struct Waiters {
+    std::mutex mutex;
+    std::function<void()> gallery;
+    std::function<void()> share;
+};
+
+Waiters& waiters() {
+    static Waiters instance;
+    return instance;
+}
+
+void await(std::function<void()> Waiters::*slot, std::function<void()> then) {
+    std::lock_guard lock(waiters().mutex);
+    waiters().*slot = std::move(then);
+}
+
+// The waiter of that slot, taken out of it (empty when nobody waits).
+std::function<void()> takeWaiter(std::function<void()> Waiters::*slot) {
+    std::lock_guard lock(waiters().mutex);
+    return std::exchange(waiters().*slot, {});
+}
+
+void runOnMainThread(std::function<void()> then) {
+    if (then) {
+        bl::Director::instance().postToMainThread(std::move(then));
+    }
+}
+
+// answered runs on the drawing thread once the alert has been dismissed.
+void showAlertOnMainThread(std::string title, std::string text, std::function<void()> answered = {}) {
     bl::Director::instance().postToMainThread(
-        [title = std::move(title), text = std::move(text)] { bl::MessageBox::show(title, text); });
+        [title = std::move(title), text = std::move(text), answered = std::move(answered)] {
+            bl::MessageBox::show(title, text, [answered] { runOnMainThread(answered); });
+        });
 }
 
 // Shrinks the running scene to the ratio towards its top edge. The scene keeps its
@@ -104,17 +137,26 @@ void NativeInterface::ShowMoreAppsList() {
     }
 }
 
-void NativeInterface::SaveImageToGallery() {
-    if (HostServices* host = request("saveImageToLibrary")) {
-        host->saveImageToLibrary();
+void NativeInterface::SaveImageToGallery(std::function<void()> answered) {
+    HostServices* host = request("saveImageToLibrary");
+    if (!host) {
+        runOnMainThread(std::move(answered));
+        return;
     }
+    // Waiting before the host is asked: a host may answer before the request returns.
+    await(&Waiters::gallery, std::move(answered));
+    host->saveImageToLibrary();
 }
 
-void NativeInterface::OpenShareActivityWithScore(float score) {
+void NativeInterface::OpenShareActivityWithScore(float score, std::function<void()> finished) {
     const int64_t whole = truncatedScore(score);
-    if (HostServices* host = request("OpenShareActivityWithScore", {std::to_string(whole)})) {
-        host->openShareActivityWithScore(whole);
+    HostServices* host = request("OpenShareActivityWithScore", {std::to_string(whole)});
+    if (!host) {
+        runOnMainThread(std::move(finished));
+        return;
     }
+    await(&Waiters::share, std::move(finished));
+    host->openShareActivityWithScore(whole);
 }
 
 void NativeInterface::GASetScreen(const std::string& name) {
@@ -158,11 +200,19 @@ void NativeInterface::nativeUnzipCallBack(bool ok) {
 
 void NativeInterface::nativeImageDownloaded(bool ok) {
     bl::log("nativeImageDownloaded %s", ok ? "true" : "false");
+    std::function<void()> answered = takeWaiter(&Waiters::gallery);
     if (ok) {
-        showAlertOnMainThread("Image Downloaded...", "Image has been downloaded to Gallery...");
+        showAlertOnMainThread("Image Downloaded...", "Image has been downloaded to Gallery...",
+                              std::move(answered));
         return;
     }
-    showAlertOnMainThread("", "There is some problem in downloading the Image. Please try after some time.");
+    showAlertOnMainThread("", "There is some problem in downloading the Image. Please try after some time.",
+                          std::move(answered));
+}
+
+void NativeInterface::nativeShareFinished() {
+    bl::log("nativeShareFinished");
+    runOnMainThread(takeWaiter(&Waiters::share));
 }
 
 void NativeInterface::getScaleRatio(float ratio) {

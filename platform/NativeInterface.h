@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -37,10 +38,12 @@ class NativeInterface {
     static void hideMoreButton();
     /// Asks the host to show its more-games list.
     static void ShowMoreAppsList();
-    /// Asks the host to copy the snapshot into the gallery.
-    static void SaveImageToGallery();
-    /// Asks the host to share the snapshot; the score goes over as a whole number.
-    static void OpenShareActivityWithScore(float score);
+    /// Asks the host to copy the snapshot into the gallery; answered runs on the drawing thread once the
+    /// host's answer has been shown and dismissed (at once without a host).
+    static void SaveImageToGallery(std::function<void()> answered = {});
+    /// Asks the host to share the snapshot, the score going over as a whole number; finished runs on the
+    /// drawing thread once the host says its share is over (at once without a host).
+    static void OpenShareActivityWithScore(float score, std::function<void()> finished = {});
     /// Reports a screen to analytics, as both its name and its class.
     static void GASetScreen(const std::string& name);
     /// Starts analytics.
@@ -58,6 +61,8 @@ class NativeInterface {
     static void nativeUnzipCallBack(bool ok);
     /// The gallery copy's outcome, shown as an alert.
     static void nativeImageDownloaded(bool ok);
+    /// The host's share is over: its question for grown-ups answered, its share sheet closed or never opened.
+    static void nativeShareFinished();
     /// The host's view scale: the running scene shrinks to it towards its top edge; a ratio outside
     /// [0.25, 1] (too small to leave a usable screen, or not a shrink) is refused and changes nothing.
     static void getScaleRatio(float ratio);

@@ -23,6 +23,11 @@ constexpr int kPictureFrames = 8;
 constexpr const char* kWriteFailed =
     "There is some problem in downloading the Image. Please try after some time.";
 
+// Lets the next picture be taken; to be run on the drawing thread.
+std::function<void()> releaser(std::shared_ptr<bool> underway) {
+    return [underway = std::move(underway)] { *underway = false; };
+}
+
 // A file name of its own for each picture until it is handed over.
 std::string stagedName() {
     static int pictures = 0;
@@ -69,6 +74,13 @@ void Showcase::save() {
 
 void Showcase::share() {
     takePicture(Handover::Share);
+}
+
+void Showcase::tellWriteFailed(const Underway& underway) {
+    // A message may be answered on the presenter's thread.
+    bl::MessageBox::show("", kWriteFailed, [release = releaser(underway)] {
+        bl::Director::instance().postToMainThread(release);
+    });
 }
 
 Showcase::Shown Showcase::hide(bool forPicture) {
@@ -127,11 +139,15 @@ bl::RenderTexture* Showcase::target() {
 }
 
 void Showcase::takePicture(Handover handover) {
+    if (!ready()) {
+        return;
+    }
+    *underway_ = true;
     bool sharing = handover == Handover::Share;
     bl::RenderTexture* target = this->target();
     if (target == nullptr) {
         bl::logf(bl::LogLevel::Error, "No capture target for the picture");
-        bl::MessageBox::show("", kWriteFailed);
+        tellWriteFailed(underway_);
         return;
     }
     Shown before = hide(true);
@@ -151,13 +167,15 @@ void Showcase::takePicture(Handover handover) {
     // Each picture is written under a name of its own and takes the host's name only when it is handed
     // over, so two saves in flight each hand over their own picture. The engine keeps the target alive
     // until the callback has run; nothing of the studio is captured: it may be gone by then.
-    target->saveToFile(stagedName(), bl::ImageFormat::Jpeg, true,
-                       [handover](bl::RenderTexture*, bool ok, const std::string& stagedPath) {
-                           handOver(handover, ok, stagedPath);
-                       });
+    target->saveToFile(
+        stagedName(), bl::ImageFormat::Jpeg, true,
+        [handover, underway = underway_](bl::RenderTexture*, bool ok, const std::string& stagedPath) {
+            handOver(handover, ok, stagedPath, underway);
+        });
 }
 
-void Showcase::handOver(Handover handover, bool written, const std::string& stagedPath) {
+void Showcase::handOver(Handover handover, bool written, const std::string& stagedPath,
+                        const Underway& underway) {
     std::string fullPath = bl::FileUtils::directoryOf(stagedPath) + kPictureFile;
     std::error_code error;
     if (written) {
@@ -167,16 +185,16 @@ void Showcase::handOver(Handover handover, bool written, const std::string& stag
         std::string why = error ? ": " + error.message() : "";
         bl::logf(bl::LogLevel::Error, "Could not write the picture %s%s", fullPath.c_str(), why.c_str());
         std::filesystem::remove(stagedPath, error);
-        bl::MessageBox::show("", kWriteFailed);
+        tellWriteFailed(underway);
         return;
     }
     bl::log("Image finally saved…");
     bl::log("filepath : %s", fullPath.c_str());
-    // The host reads the picture when it is asked; the next one takes its place only after that.
+    // The host reads the picture when it is asked; the next one takes its place only after its answer.
     if (handover == Handover::Gallery) {
-        NativeInterface::SaveImageToGallery();
+        NativeInterface::SaveImageToGallery(releaser(underway));
     } else {
-        NativeInterface::OpenShareActivityWithScore(0);
+        NativeInterface::OpenShareActivityWithScore(0, releaser(underway));
     }
 }
 

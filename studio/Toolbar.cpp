@@ -173,6 +173,10 @@ void Toolbar::menuSaveCallback(bl::Ref*) {
 }
 
 void Toolbar::menuShareCallback(bl::Ref*) {
+    // A press while a picture is on its way does nothing, not even click.
+    if (!showcase_.ready()) {
+        return;
+    }
     playClick();
     showcase_.share();
 }

@@ -22,7 +22,7 @@ Registry& registry() {
 
 } // namespace
 
-void MessageBox::show(const std::string& title, const std::string& text) {
+void MessageBox::show(const std::string& title, const std::string& text, Answered answered) {
     logf(LogLevel::Info, "message box \"%s\": %s", title.c_str(), text.c_str());
     Presenter presenter;
     {
@@ -31,8 +31,13 @@ void MessageBox::show(const std::string& title, const std::string& text) {
         presenter = registry().presenter;
     }
     // Outside the lock: a presenter may itself show or read messages.
+    if (!answered) {
+        answered = [] {};
+    }
     if (presenter) {
-        presenter(title, text);
+        presenter(title, text, std::move(answered));
+    } else {
+        answered();
     }
 }
 

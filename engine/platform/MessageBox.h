@@ -1,7 +1,8 @@
 #pragma once
 // The native message box. Every message is recorded and logged; a presenter
 // set by the window host shows it as a real dialog of its window without
-// holding up the frame loop. Headless runs set no presenter.
+// holding up the frame loop, and says when the player has answered it.
+// Headless runs set no presenter: there a message is answered as it is shown.
 
 #include <cstddef>
 #include <cstdint>
@@ -20,10 +21,15 @@ struct MessageBoxEntry {
 
 class MessageBox {
   public:
-    using Presenter = std::function<void(const std::string& title, const std::string& text)>;
+    /// Runs once the message has been answered, on whichever thread answered it.
+    using Answered = std::function<void()>;
+    /// Shows a message and calls answered exactly once, when the player has dismissed it.
+    using Presenter =
+        std::function<void(const std::string& title, const std::string& text, Answered answered)>;
 
-    /// Records and logs the message, then hands it to the presenter if one is set.
-    static void show(const std::string& title, const std::string& text);
+    /// Records and logs the message, then hands it to the presenter if one is set; answered (if any) runs
+    /// when the presenter reports the message answered, or at once without a presenter.
+    static void show(const std::string& title, const std::string& text, Answered answered = {});
     /// Messages a long run keeps: the last ones, the older ones only counted.
     static constexpr size_t kKeptHistory = 1000;
 

@@ -26,13 +26,34 @@ pid_t startOpener(const std::filesystem::path& file) {
     return posix_spawnp(&child, program.c_str(), nullptr, nullptr, argv, environ) == 0 ? child : 0;
 }
 
-// Tells the player when sharing did not open the picture.
-void tellShareProblem(Dialogs& dialogs, const std::string& problem, const std::filesystem::path& picture) {
+// Logs why sharing did not open the picture; what the player is told.
+std::string shareProblemText(const std::string& problem, const std::filesystem::path& picture) {
     bl::logf(bl::LogLevel::Warning, "share: %s; the picture is at %s", problem.c_str(), picture.c_str());
-    dialogs.run("share", [problem, picture](Dialogs& d) {
-        d.tell("Share",
-               "The picture could not be shown: " + problem + ".\n\nIt is saved at " + picture.string());
-    });
+    return "The picture could not be shown: " + problem + ".\n\nIt is saved at " + picture.string();
+}
+
+// Asks the gate's question, then opens the picture; the viewer's end is awaited away from the dialogs.
+void shareBehindGate(Dialogs& dialogs, const std::filesystem::path& picture) {
+    if (!dialogs.parentalGate()) {
+        return;
+    }
+    const pid_t opener = startOpener(picture);
+    if (opener == 0) {
+        // Told within the share, which is over only once this is answered.
+        dialogs.tell("Share", shareProblemText("there is no program to show pictures", picture));
+        return;
+    }
+    // The viewer may stay open as long as the player likes.
+    std::thread([dialogs, picture, opener]() mutable {
+        int status = 0;
+        if (waitpid(opener, &status, 0) != opener) {
+            return;
+        }
+        if (const auto problem = DesktopServices::shareProblem(status)) {
+            const std::string text = shareProblemText(*problem, picture);
+            dialogs.run("share", [text](Dialogs& d) { d.tell("Share", text); });
+        }
+    }).detach();
 }
 
 void record(AnalyticsLog& log, const std::string& event, const AnalyticsLog::Fields& fields = {}) {
@@ -130,26 +151,13 @@ std::optional<std::string> DesktopServices::shareProblem(int waitStatus) {
 void DesktopServices::openShareActivityWithScore(int64_t) {
     const std::filesystem::path picture = snapshot();
     bl::logf(bl::LogLevel::Info, "share: the picture is at %s", picture.c_str());
-    dialogs_.run("share", [picture](Dialogs& dialogs) {
-        if (!dialogs.parentalGate()) {
-            return;
-        }
-        const pid_t opener = startOpener(picture);
-        if (opener == 0) {
-            tellShareProblem(dialogs, "there is no program to show pictures", picture);
-            return;
-        }
-        // The viewer may stay open as long as the player likes: its end is awaited away from the dialogs.
-        std::thread([dialogs, picture, opener]() mutable {
-            int status = 0;
-            if (waitpid(opener, &status, 0) != opener) {
-                return;
-            }
-            if (const auto problem = shareProblem(status)) {
-                tellShareProblem(dialogs, *problem, picture);
-            }
-        }).detach();
+    const bool asked = dialogs_.run("share", [picture](Dialogs& dialogs) {
+        shareBehindGate(dialogs, picture);
+        NativeInterface::nativeShareFinished();
     });
+    if (!asked) {
+        NativeInterface::nativeShareFinished();
+    }
 }
 
 void DesktopServices::initAnalytics() {

@@ -94,10 +94,10 @@ void Dialogs::closeAll() {
     queue().idle.wait_for(lock, std::chrono::seconds(5), [] { return !queue().running; });
 }
 
-void Dialogs::run(const std::string& what, std::function<void(Dialogs&)> flow) {
+bool Dialogs::run(const std::string& what, std::function<void(Dialogs&)> flow) {
     if (!interactive_) {
         bl::logf(bl::LogLevel::Info, "%s: no display, no dialog shown", what.c_str());
-        return;
+        return false;
     }
     Queue& q = queue();
     std::lock_guard lock(q.mutex);
@@ -107,16 +107,27 @@ void Dialogs::run(const std::string& what, std::function<void(Dialogs&)> flow) {
         // Detached: a dialog waits for the player as long as they like, and must not hold up the exit.
         std::thread(answerAll).detach();
     }
+    return true;
 }
 
 bl::MessageBox::Presenter Dialogs::messagePresenter() {
-    return [dialogs = *this](const std::string& title, const std::string& text) mutable {
-        dialogs.queueMessage(title, text);
+    return [dialogs = *this](const std::string& title, const std::string& text,
+                             bl::MessageBox::Answered answered) mutable {
+        dialogs.queueMessage(title, text, std::move(answered));
     };
 }
 
-void Dialogs::queueMessage(const std::string& title, const std::string& text) {
-    run("message", [title, text](Dialogs& d) { d.tell(title, text); });
+void Dialogs::queueMessage(const std::string& title, const std::string& text,
+                           std::function<void()> answered) {
+    const bool queued = run("message", [title, text, answered](Dialogs& d) {
+        d.tell(title, text);
+        if (answered) {
+            answered();
+        }
+    });
+    if (!queued && answered) {
+        answered();
+    }
 }
 
 void Dialogs::tellAndWait(const std::string& title, const std::string& text) {

@@ -42,9 +42,10 @@ class Dialogs {
     /// Closes the system dialog shown now and lets no other show: the program is ending.
     static void closeAll();
 
-    /// Queues flow behind the dialogs already asked for; nothing runs when dialogs cannot be shown.
-    void run(const std::string& what, std::function<void(Dialogs&)> flow);
-    /// Shows the game's message boxes as dialogs of the window.
+    /// Queues flow behind the dialogs already asked for; false (and nothing runs) when dialogs cannot be
+    /// shown.
+    bool run(const std::string& what, std::function<void(Dialogs&)> flow);
+    /// Shows the game's message boxes as dialogs of the window, each answered once its dialog is closed.
     bl::MessageBox::Presenter messagePresenter();
 
     /// Asks the gate's question until it is answered right (true) or given up (false); a wrong answer says
@@ -58,7 +59,8 @@ class Dialogs {
     void tellAndWait(const std::string& title, const std::string& text);
 
   private:
-    void queueMessage(const std::string& title, const std::string& text);
+    /// Queues a message; answered runs once it is answered, or at once when it cannot be shown.
+    void queueMessage(const std::string& title, const std::string& text, std::function<void()> answered = {});
 
     bool interactive_;
     Shower shower_;

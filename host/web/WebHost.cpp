@@ -142,11 +142,14 @@ bool contextLost(const GameSession& session) {
     return view && view->contextLost();
 }
 
-// The page shows the game's messages as its own dialogs, above the canvas.
-EM_JS(void, web_message_box, (const char* title, const char* text), {
-    if (Module.showMessageBox) {
-        Module.showMessageBox(UTF8ToString(title), UTF8ToString(text));
+// The page shows the game's messages as its own dialogs, above the canvas, and answers each by its id;
+// 0 when it cannot show them.
+EM_JS(int, web_message_box, (const char* title, const char* text, int id), {
+    if (!Module.showMessageBox) {
+        return 0;
     }
+    Module.showMessageBox(UTF8ToString(title), UTF8ToString(text), id);
+    return 1;
 });
 
 void frame(void* host) {
@@ -166,9 +169,10 @@ WebHost::WebHost() : session_(pageConfig()), services_(session_.config().folders
 
 bool WebHost::run(const std::function<void()>& entry) {
     NativeInterface::setHost(&services_);
-    bl::MessageBox::setPresenter([](const std::string& title, const std::string& text) {
-        web_message_box(title.c_str(), text.c_str());
-    });
+    bl::MessageBox::setPresenter(
+        [this](const std::string& title, const std::string& text, bl::MessageBox::Answered answered) {
+            showMessage(title, text, std::move(answered));
+        });
     if (!session_.start(entry)) {
         NativeInterface::setHost(nullptr);
         return false;
@@ -190,6 +194,25 @@ double WebHost::timeFrames(int frames) {
         glFinish();
     }
     return frames > 0 ? (emscripten_get_now() - start) / frames : 0;
+}
+
+void WebHost::showMessage(const std::string& title, const std::string& text,
+                          bl::MessageBox::Answered answered) {
+    const int id = ++nextMessage_;
+    unanswered_[id] = std::move(answered);
+    if (!web_message_box(title.c_str(), text.c_str(), id)) {
+        messageAnswered(id);
+    }
+}
+
+void WebHost::messageAnswered(int id) {
+    const auto found = unanswered_.find(id);
+    if (found == unanswered_.end()) {
+        return;
+    }
+    bl::MessageBox::Answered answered = std::move(found->second);
+    unanswered_.erase(found);
+    answered();
 }
 
 void WebHost::back() {

@@ -6,8 +6,10 @@
 
 #include "GameSession.h"
 #include "WebServices.h"
+#include "platform/MessageBox.h"
 
 #include <functional>
+#include <map>
 #include <string>
 
 namespace host {
@@ -28,6 +30,8 @@ class WebHost {
     double timeFrames(int frames);
     /// The player rated the game in the page's dialog.
     void rated(int stars) { services_.rated(stars); }
+    /// The player answered the page's dialog of that game message.
+    void messageAnswered(int id);
 
     /// A touch or the mouse at a point of the page (CSS pixels from the viewport's top left).
     void finger(TouchPhase phase, double clientX, double clientY);
@@ -35,8 +39,13 @@ class WebHost {
     void visibility(bool hidden);
 
   private:
+    /// Shows a game message as a page dialog; answered runs when the player closes it.
+    void showMessage(const std::string& title, const std::string& text, bl::MessageBox::Answered answered);
+
     GameSession session_;
     WebServices services_;
+    std::map<int, bl::MessageBox::Answered> unanswered_; // by the id the page answers with
+    int nextMessage_ = 0;
 };
 
 } // namespace host

@@ -10,7 +10,8 @@ namespace host {
 
 namespace {
 
-// The page's side of the services (page.js): each returns at once, dialogs stay open on the page.
+// The page's side of the services (page.js): each returns at once, dialogs stay open on the page. A
+// gated picture the page took is answered with brisolane_share_finished once the share is over.
 EM_JS(int, web_offer_picture, (const char* path, const char* name, int gated), {
     return Module.page ? Module.page.offerPicture(UTF8ToString(path), UTF8ToString(name), !!gated) : 0;
 });
@@ -106,6 +107,7 @@ void WebServices::openShareActivityWithScore(int64_t) {
     bl::logf(bl::LogLevel::Info, "share: the picture is at %s", picture.c_str());
     if (!web_offer_picture(picture.c_str(), "Brisolane.jpg", true)) {
         bl::logf(bl::LogLevel::Warning, "share: the page cannot share");
+        NativeInterface::nativeShareFinished();
     }
 }
 

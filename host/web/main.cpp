@@ -4,6 +4,7 @@
 #include "WebHost.h"
 #include "app/HostEntry.h"
 #include "base/Log.h"
+#include "platform/NativeInterface.h"
 
 #include <emscripten.h>
 #include <string>
@@ -47,6 +48,18 @@ EMSCRIPTEN_KEEPALIVE void brisolane_rated(int stars) {
     if (theHost) {
         theHost->rated(stars);
     }
+}
+
+/// The player closed the page's dialog of a game message.
+EMSCRIPTEN_KEEPALIVE void brisolane_message_answered(int id) {
+    if (theHost) {
+        theHost->messageAnswered(id);
+    }
+}
+
+/// The page's share is over: its question for grown-ups answered, the picture shared or not.
+EMSCRIPTEN_KEEPALIVE void brisolane_share_finished() {
+    NativeInterface::nativeShareFinished();
 }
 
 } // extern "C"

@@ -34,7 +34,7 @@ TEST_F(MessageBoxTest, HeadlessMessagesAreRecordedInOrder) {
 TEST_F(MessageBoxTest, PresenterGetsEveryMessageAfterItIsRecorded) {
     std::vector<MessageBoxEntry> presented;
     size_t recordedWhenPresented = 0;
-    MessageBox::setPresenter([&](const std::string& title, const std::string& text) {
+    MessageBox::setPresenter([&](const std::string& title, const std::string& text, MessageBox::Answered) {
         recordedWhenPresented = MessageBox::history().size(); // no lock held while presenting
         presented.push_back({title, text});
     });
@@ -46,6 +46,26 @@ TEST_F(MessageBoxTest, PresenterGetsEveryMessageAfterItIsRecorded) {
     MessageBox::show("Again", "Unseen");
     EXPECT_EQ(presented.size(), 1u);
     EXPECT_EQ(MessageBox::history().size(), 2u);
+}
+
+TEST_F(MessageBoxTest, AMessageIsAnsweredWhenThePresenterSaysSoOrAtOnceWithoutOne) {
+    int answers = 0;
+    MessageBox::show("", "headless", [&] { ++answers; });
+    EXPECT_EQ(answers, 1);
+
+    MessageBox::Answered dismiss;
+    MessageBox::setPresenter(
+        [&](const std::string&, const std::string&, MessageBox::Answered answered) { dismiss = answered; });
+    MessageBox::show("", "on screen", [&] { ++answers; });
+    EXPECT_EQ(answers, 1) << "still up";
+    ASSERT_TRUE(dismiss);
+    dismiss();
+    EXPECT_EQ(answers, 2);
+
+    MessageBox::show("", "nobody waits for this one"); // the presenter still gets something to call
+    ASSERT_TRUE(dismiss);
+    dismiss();
+    EXPECT_EQ(answers, 2);
 }
 
 } // namespace

@@ -24,7 +24,8 @@
 
 namespace shelltest {
 
-/// A host that answers with a cache path and keeps the password; NativeInterface records the calls.
+/// A host that answers with a cache path and keeps the password, and whose share is over at once; it
+/// answers no save (tests and the monkey answer for it). NativeInterface records the calls.
 class QuietHost : public HostServices {
   public:
     std::string cache = "/tmp/brisolane-cache";
@@ -35,7 +36,7 @@ class QuietHost : public HostServices {
     void hideMoreButton() override {}
     void showMoreButton(int32_t) override {}
     void saveImageToLibrary() override {}
-    void openShareActivityWithScore(int64_t) override {}
+    void openShareActivityWithScore(int64_t) override { NativeInterface::nativeShareFinished(); }
     void initAnalytics() override {}
     void setUserProperty(const std::string&, const std::string&) override {}
     void setCurrentScreen(const std::string&, const std::string&) override {}

@@ -29,6 +29,7 @@ class MakeupShowcase : public makeup_test::MakeupTest {
     void save() {
         tapNamed("saveItem");
         finishSaves();
+        answerSave();
     }
     void share() {
         tapNamed("shareItem");

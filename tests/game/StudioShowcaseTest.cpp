@@ -2,17 +2,14 @@
 // saved picture shows, and what reaches the host.
 
 #include "DressupTestRig.h"
-#include "platform/FileUtils.h"
 #include "render/Image.h"
 #include "ui/MenuItem.h"
 
-#include <atomic>
 #include <filesystem>
-#include <fstream>
-#include <future>
 #include <gtest/gtest.h>
 #include <map>
 #include <set>
+#include <thread>
 
 namespace {
 
@@ -169,10 +166,12 @@ TEST_F(StudioShowcase, TheSavedPictureShowsTheDollAndTheTitleButNoControls) {
     EXPECT_TRUE(logged("Image finally saved…"));
     EXPECT_TRUE(logged("filepath : " + picturePath()));
 
+    EXPECT_TRUE(bl::MessageBox::history().empty()) << "the host's answer brings the message";
+
+    answerSave();
     tapNode(item("saveItem")); // a second save overwrites the file and calls the host again
     finishSaves();
     EXPECT_EQ(callsOf("saveImageToLibrary"), 2u);
-    EXPECT_TRUE(bl::MessageBox::history().empty());
 }
 
 TEST_F(StudioShowcase, APictureThatCannotBeWrittenIsNotHandedToTheHost) {
@@ -190,40 +189,88 @@ TEST_F(StudioShowcase, APictureThatCannotBeWrittenIsNotHandedToTheHost) {
     EXPECT_FALSE(logged("Image finally saved"));
 }
 
-TEST_F(StudioShowcase, TwoSavesInFlightEachHandTheirOwnPictureToTheHost) {
-    // A host that reads the snapshot when it is asked, as a gallery copy does.
-    struct ReadingHost : shelltest::QuietHost {
-        std::vector<std::string> read;
-        void saveImageToLibrary() override {
-            std::ifstream in(bl::FileUtils::instance().writableFolder() + "my_image.jpg", std::ios::binary);
-            read.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+TEST_F(StudioShowcase, APictureOnItsWayTakesNoOtherPressUntilItsMessageOrShareIsOver) {
+    // A host whose share stays open until it says otherwise, and messages that stay up until answered.
+    struct SharingHost : shelltest::QuietHost {
+        void openShareActivityWithScore(int64_t) override {}
+    } sharing;
+    NativeInterface::setHost(&sharing);
+    std::vector<bl::MessageBox::Answered> up;
+    bl::MessageBox::setPresenter([&](const std::string&, const std::string&,
+                                     bl::MessageBox::Answered answered) { up.push_back(answered); });
+    struct Cleanup {
+        ~Cleanup() {
+            bl::MessageBox::setPresenter({});
+            NativeInterface::setHost(nullptr);
         }
-    } host;
-    NativeInterface::setHost(&host);
-    // The first picture's file waits until the second save has started, so both are on disk
-    // before either is handed over.
-    std::promise<void> secondStarted;
-    std::shared_future<void> started = secondStarted.get_future().share();
-    std::atomic<int> writes{0};
-    bl::FileUtils::setBeforeRenameHook([&](const std::string&) {
-        if (writes++ == 0) {
-            started.wait();
-        }
-    });
-    tapNode(item("saveItem"));
-    layer(DollLayer::Dress)->setVisible(false); // the second picture differs
-    tapNode(item("saveItem"));
-    secondStarted.set_value();
-    finishSaves();
-    bl::FileUtils::setBeforeRenameHook(nullptr);
-    NativeInterface::setHost(nullptr);
+    } cleanup;
+    auto pressBoth = [&] {
+        tapNode(item("saveItem"));
+        tapNode(item("shareItem"));
+        finishSaves();
+    };
 
-    ASSERT_EQ(host.read.size(), 2u);
-    EXPECT_FALSE(host.read[0].empty());
-    EXPECT_TRUE(host.read[0] != host.read[1]) << "both read the same picture";
-    std::ifstream last(picturePath(), std::ios::binary);
-    EXPECT_TRUE(std::string(std::istreambuf_iterator<char>(last), std::istreambuf_iterator<char>()) ==
-                host.read[1]);
+    // Three presses within 100 ms make one picture.
+    for (int press = 0; press < 3; ++press) {
+        tapNode(item("saveItem"));
+    }
+    finishSaves();
+    EXPECT_EQ(callsOf("saveImageToLibrary"), 1u);
+    size_t clicks = effectsOf("btn_click.mp3");
+    pressBoth(); // the host has not answered yet
+    std::thread([] { NativeInterface::nativeImageDownloaded(true); }).join();
+    wait(0.1);
+    ASSERT_EQ(up.size(), 1u);
+    pressBoth(); // its message is up
+    EXPECT_EQ(callsOf("saveImageToLibrary"), 1u);
+    EXPECT_EQ(callsOf("OpenShareActivityWithScore"), 0u);
+    EXPECT_EQ(effectsOf("btn_click.mp3"), clicks) << "a refused share does not click";
+
+    std::thread(up[0]).join(); // answered on the dialog's thread
+    wait(0.1);
+    tapNode(item("saveItem")); // the press after the answer saves again
+    finishSaves();
+    EXPECT_EQ(callsOf("saveImageToLibrary"), 2u);
+    NativeInterface::nativeImageDownloaded(true);
+    wait(0.1);
+    ASSERT_EQ(up.size(), 2u);
+    up[1]();
+    wait(0.1);
+
+    // Three shares make one gate; nothing else is taken until the host's share is over.
+    for (int press = 0; press < 3; ++press) {
+        tapNode(item("shareItem"));
+    }
+    finishSaves();
+    EXPECT_EQ(callsOf("OpenShareActivityWithScore"), 1u);
+    EXPECT_EQ(effectsOf("btn_click.mp3"), clicks + 1);
+    pressBoth();
+    EXPECT_EQ(callsOf("OpenShareActivityWithScore"), 1u);
+    EXPECT_EQ(callsOf("saveImageToLibrary"), 2u);
+    std::thread([] { NativeInterface::nativeShareFinished(); }).join();
+    wait(0.1);
+    tapNode(item("shareItem"));
+    finishSaves();
+    EXPECT_EQ(callsOf("OpenShareActivityWithScore"), 2u);
+}
+
+TEST_F(StudioShowcase, APictureThatCouldNotBeWrittenTakesNoOtherPressUntilItsMessageIsAnswered) {
+    std::filesystem::create_directories(picturePath() + "/blocked");
+    std::vector<bl::MessageBox::Answered> up;
+    bl::MessageBox::setPresenter([&](const std::string&, const std::string&,
+                                     bl::MessageBox::Answered answered) { up.push_back(answered); });
+    tapNode(item("saveItem"));
+    finishSaves();
+    ASSERT_EQ(up.size(), 1u);
+    tapNode(item("saveItem"));
+    finishSaves();
+    EXPECT_EQ(up.size(), 1u);
+    up[0]();
+    wait(0.1);
+    tapNode(item("shareItem"));
+    finishSaves();
+    bl::MessageBox::setPresenter({});
+    EXPECT_EQ(up.size(), 2u);
 }
 
 TEST_F(StudioShowcase, SharingHoldsTheEyesOpenEvenMidBlink) {
@@ -266,6 +313,9 @@ TEST_F(StudioShowcase, SharingHoldsTheEyesOpenEvenMidBlink) {
     tapNode(item("saveItem")); // still mid-blink
     finishSaves();
     std::vector<uint8_t> saved = savedPicture();
+    NativeInterface::nativeImageDownloaded(true);
+    frame(); // the answer's message, answered at once, lets the share be taken in the next frame
+    frame();
     tapNode(item("shareItem"));
     finishSaves();
     EXPECT_TRUE(eyes->isVisible());

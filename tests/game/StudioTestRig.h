@@ -92,6 +92,12 @@ class StudioTest : public shelltest::ShellTest {
         bl::RenderTexture::waitForSaves();
         frame();
     }
+    /// The host's answer to a save, as a gallery gives it: its message, answered at once headless, lets
+    /// the studio take the next picture.
+    static void answerSave() {
+        NativeInterface::nativeImageDownloaded(true);
+        wait(0.1);
+    }
 
     WindowMetrics metrics;
     std::string writable;

@@ -86,6 +86,7 @@ class TrimmedDrawing : public studio_test::StudioTest {
         renderer().setTrimming(trimming);
         tapNode(find("saveItem"));
         finishSaves();
+        answerSave();
         renderer().setTrimming(true);
         return bl::Image::load(writable + "my_image.jpg");
     }

@@ -7,6 +7,7 @@
 
 #include <condition_variable>
 #include <cstdlib>
+#include <future>
 #include <gtest/gtest.h>
 #include <mutex>
 #include <regex>
@@ -115,6 +116,41 @@ TEST_F(DesktopServicesTest, ShareWithoutAPictureOpenerOrWithOneThatFailsTellsThe
                 << texts[1];
         }
     }
+}
+
+TEST_F(DesktopServicesTest, TheShareIsOverOnlyOnceItsGateIsAnsweredOrAtOnceWithoutADisplay) {
+    bool finished = false;
+    const auto share = [&](DesktopServices& services) {
+        finished = false;
+        NativeInterface::setHost(&services);
+        NativeInterface::OpenShareActivityWithScore(0, [&] { finished = true; });
+    };
+
+    {
+        DesktopServices headless(folders, folder / "pack", false);
+        share(headless);
+        bl::Director::instance().mainLoop();
+        EXPECT_TRUE(finished) << "no gate can be shown";
+        NativeInterface::setHost(nullptr);
+    }
+
+    // A grown-up who takes a while over the gate, then cancels it.
+    std::promise<void> decided;
+    std::shared_future<void> decision = decided.get_future().share();
+    DesktopServices services(folders, folder / "pack", true, [decision](const host::DialogRequest& request) {
+        decision.wait();
+        return int(request.buttons.size()) - 1;
+    });
+    share(services);
+    for (int frame = 0; frame < 3; ++frame) {
+        bl::Director::instance().mainLoop();
+    }
+    EXPECT_FALSE(finished) << "the gate is up";
+    decided.set_value();
+    host::Dialogs::waitUntilIdle();
+    bl::Director::instance().mainLoop();
+    EXPECT_TRUE(finished);
+    NativeInterface::setHost(nullptr);
 }
 
 TEST(DesktopServicesShare, OnlyTheOpenersOwnFailuresAreReported) {

@@ -127,14 +127,17 @@ TEST(Dialogs, DialogsComeOneAtATimeInTheOrderTheyWereAskedFor) {
     Player player;
     Dialogs dialogs(true, player.shower());
     bl::MessageBox::Presenter messages = dialogs.messagePresenter();
+    std::atomic<int> answered{0};
     dialogs.run("first", [&](Dialogs& d) {
         EXPECT_TRUE(Dialogs::busy()) << "the game window takes no taps while a dialog is up";
         // Asked for while the first is open: each waits for its turn.
         d.run("second", [](Dialogs& later) { later.tell("second", "after the first"); });
-        messages("Image Downloaded...", "Image has been downloaded to Gallery...");
+        messages("Image Downloaded...", "Image has been downloaded to Gallery...", [&] { ++answered; });
         d.tell("first", "shown first");
+        EXPECT_EQ(answered.load(), 0) << "the message waits its turn, unanswered";
     });
     Dialogs::waitUntilIdle();
+    EXPECT_EQ(answered.load(), 1);
 
     EXPECT_FALSE(Dialogs::busy());
     EXPECT_EQ(player.mostOpen.load(), 1);
@@ -148,8 +151,11 @@ TEST(Dialogs, DialogsComeOneAtATimeInTheOrderTheyWereAskedFor) {
 TEST(Dialogs, WithoutADisplayNothingIsShown) {
     Player player;
     Dialogs dialogs(false, player.shower());
-    dialogs.run("gate", [](Dialogs& d) { d.parentalGate(); });
+    EXPECT_FALSE(dialogs.run("gate", [](Dialogs& d) { d.parentalGate(); }));
+    bool answered = false;
+    dialogs.messagePresenter()("", "a message nobody can see", [&] { answered = true; });
     Dialogs::waitUntilIdle();
     EXPECT_FALSE(Dialogs::busy());
     EXPECT_TRUE(player.seen.empty());
+    EXPECT_TRUE(answered) << "a message that cannot be shown does not hold the game up";
 }

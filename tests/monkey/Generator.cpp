@@ -271,7 +271,7 @@ void Generator::countRequests() {
     for (uint64_t i = std::max(requestsSeen_, first); i < total; ++i) {
         const std::string& method = calls[i - first].method;
         extractions_ += method == "unzipResources" ? 1 : 0;
-        saves_ += method == "SaveImageToGallery" ? 1 : 0;
+        saves_ += method == "saveImageToLibrary" ? 1 : 0;
     }
     requestsSeen_ = total;
 }

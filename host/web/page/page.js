@@ -106,11 +106,11 @@
       download(file);
     };
     if (gated) {
+      // The game takes no other picture until this share is over, whatever its outcome.
+      var finished = function() { Module.ccall('brisolane_share_finished', null, [], []); };
       grownUpsGate().then(function(passed) {
-        if (passed) {
-          go();
-        }
-      });
+        return passed ? go() : null;
+      }).then(finished, finished);
     } else {
       go();
     }
@@ -206,7 +206,12 @@
       },
       cannotStart: cannotStart,
     },
-    showMessageBox: function(title, text) { dialog(title, text, ['OK']); },
+    // A game message; the game learns by its id when it was answered.
+    showMessageBox: function(title, text, id) {
+      dialog(title, text, ['OK']).then(function() {
+        Module.ccall('brisolane_message_answered', null, ['number'], [id]);
+      });
+    },
     print: function(text) { console.log(text); },
     printErr: consoleLine,
     setStatus: function(text) {

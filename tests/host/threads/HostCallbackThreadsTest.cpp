@@ -29,7 +29,7 @@ TEST(HostCallbackThreads, CallbacksFromForeignThreadsAreHandedToTheDrawingThread
 
     const std::thread::id drawingThread = std::this_thread::get_id();
     std::atomic<int> alertsOffTheDrawingThread{0};
-    bl::MessageBox::setPresenter([&](const std::string&, const std::string&) {
+    bl::MessageBox::setPresenter([&](const std::string&, const std::string&, bl::MessageBox::Answered) {
         if (std::this_thread::get_id() != drawingThread) {
             ++alertsOffTheDrawingThread;
         }

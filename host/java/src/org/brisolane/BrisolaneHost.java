@@ -9,7 +9,8 @@ import java.nio.file.StandardOpenOption;
 /**
  * The Java host, as a phone's activity would be: static methods with the names
  * and signatures the game calls through JNI. The extraction and the gallery
- * copy run on threads of their own, which then call the game back.
+ * copy run on threads of their own, which then call the game back, as does the
+ * end of a share.
  */
 public final class BrisolaneHost {
     private BrisolaneHost() {}
@@ -71,6 +72,8 @@ public final class BrisolaneHost {
 
     public static void OpenShareActivityWithScore(long score) {
         HostLog.record("OpenShareActivityWithScore", score);
+        // No share sheet here: the share is over at once.
+        new Thread(GameLib::nativeShareFinished, "host-share").start();
     }
 
     public static void initAnalytics() {

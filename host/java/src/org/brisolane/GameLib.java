@@ -40,5 +40,8 @@ public final class GameLib {
 
     public static native void nativeImageDownloaded(boolean ok);
 
+    /** The share the game asked for is over, whatever its outcome. */
+    public static native void nativeShareFinished();
+
     public static native void getScaleRatio(float ratio);
 }
