@@ -2,12 +2,15 @@
 
 #include "ShellFixture.h"
 #include "look/LookState.h"
+#include "render/RenderTexture.h"
 #include "screens/MainScreen.h"
 #include "screens/ScreenRegistry.h"
 #include "sprite/Sprite.h"
 #include "studio/EntryPictures.h"
 
 #include <algorithm>
+#include <cmath>
+#include <string>
 
 namespace {
 
@@ -78,6 +81,121 @@ TEST_F(ModeSelection, LaysOutOnATallPhoneAndSettlesTheStudioButtonsToTheHorizont
     EXPECT_FLOAT_EQ(level->dressupButton->scaleX(), fx);
     EXPECT_FLOAT_EQ(level->dressupButton->scaleY(), fx);
     EXPECT_FLOAT_EQ(level->makeupButton->scaleY(), fx);
+}
+
+// A drawn frame as rows bottom first, so that a pixel is found by its window point.
+struct Frame {
+    int width = 0, height = 0;
+    std::vector<uint8_t> rgba; // premultiplied
+
+    static Frame of(bl::RenderTexture* target, bl::Node* root, bl::Color4F clearTo) {
+        target->clear(clearTo);
+        target->render(root);
+        bl::Image image = target->readImage();
+        Frame frame{image.width(), image.height(), {}};
+        frame.rgba.resize(image.pixels().size());
+        const size_t row = size_t(frame.width) * 4;
+        for (int y = 0; y < frame.height; ++y) {
+            std::copy_n(image.pixels().begin() + std::ptrdiff_t(row * (frame.height - 1 - y)), row,
+                        frame.rgba.begin() + std::ptrdiff_t(row * y));
+        }
+        return frame;
+    }
+    bool contains(int x, int y) const { return x >= 0 && y >= 0 && x < width && y < height; }
+    const uint8_t* at(int x, int y) const { return &rgba[(size_t(y) * width + x) * 4]; }
+};
+
+TEST_F(ModeSelection, TheRockingFaceShowsNoEdgeOfItsPictureAndNoCutOfTheDoll) {
+    // The face leans in from beyond the left edge and rocks. Wherever her picture ends on screen it may
+    // only end in the doll's own dark contour or fade out: neither an edge of the picture nor the straight
+    // side of her bust, a light line, may show. On the design window and on a tall phone.
+    for (const bl::Size window : {bl::Size{768, 1024}, bl::Size{720, 1560}}) {
+        const std::string where =
+            std::to_string(int(window.width)) + "x" + std::to_string(int(window.height));
+        bl::Director::instance().setWinSize(window);
+        start();
+        bl::Sprite* face = level->faceSprite;
+        face->stopAllActions();
+        bl::Scene* scene = bl::Director::instance().runningScene();
+        bl::RefPtr<bl::RenderTexture> target(
+            bl::RenderTexture::create(int(window.width), int(window.height)));
+        ASSERT_TRUE(target);
+        const bl::Size picture = face->contentSize();
+
+        for (int degrees = -5; degrees <= 5; ++degrees) {
+            face->setRotation(float(degrees));
+            const Frame with = Frame::of(target.get(), scene, {0, 0, 0, 1});
+            face->setVisible(false);
+            const Frame without = Frame::of(target.get(), scene, {0, 0, 0, 1});
+            face->setVisible(true);
+            const auto added = [&](int x, int y) {
+                int sum = 0;
+                for (int c = 0; c < 3; ++c) {
+                    sum += std::abs(int(with.at(x, y)[c]) - int(without.at(x, y)[c]));
+                }
+                return sum;
+            };
+
+            // Every edge of the picture, two picture pixels inside it, adds nothing to the frame.
+            int edgeShown = 0;
+            std::string firstEdge;
+            const bl::Vec2 corners[] = {{2, 2},
+                                        {picture.width - 2, 2},
+                                        {picture.width - 2, picture.height - 2},
+                                        {2, picture.height - 2}};
+            for (int edge = 0; edge < 4; ++edge) {
+                const bl::Vec2 from = corners[edge], to = corners[(edge + 1) % 4];
+                const int steps = int(std::hypot(to.x - from.x, to.y - from.y));
+                for (int i = 0; i <= steps; ++i) {
+                    const float t = float(i) / float(steps);
+                    const bl::Vec2 p = face->convertToWorldSpace(
+                        {from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t});
+                    const int x = int(std::floor(p.x)), y = int(std::floor(p.y));
+                    if (with.contains(x, y) && added(x, y) > 12 && edgeShown++ == 0) {
+                        firstEdge = "edge " + std::to_string(edge) + " at window (" + std::to_string(x) +
+                                    ", " + std::to_string(y) + ")";
+                    }
+                }
+            }
+            EXPECT_EQ(edgeShown, 0) << where << " at " << degrees << " degrees: " << firstEdge;
+
+            // The face alone over black and over white gives its coverage and colour on screen. A hard end
+            // of its paint (fully covered next to not covered at all) must be dark: her contour.
+            const Frame black = Frame::of(target.get(), face, {0, 0, 0, 1});
+            const Frame white = Frame::of(target.get(), face, {1, 1, 1, 1});
+            const auto coverage = [&](int x, int y) {
+                int gap = 0;
+                for (int c = 0; c < 3; ++c) {
+                    gap += int(white.at(x, y)[c]) - int(black.at(x, y)[c]);
+                }
+                return 1.0 - gap / (3 * 255.0);
+            };
+            int cuts = 0;
+            std::string firstCut;
+            for (int y = 0; y < black.height; ++y) {
+                for (int x = 0; x < black.width; ++x) {
+                    const double alpha = coverage(x, y);
+                    if (alpha < 0.9) {
+                        continue;
+                    }
+                    bool hard = false;
+                    for (int dy = -2; dy <= 2 && !hard; ++dy) {
+                        for (int dx = -2; dx <= 2 && !hard; ++dx) {
+                            hard = black.contains(x + dx, y + dy) && coverage(x + dx, y + dy) < 0.02;
+                        }
+                    }
+                    const uint8_t* c = black.at(x, y);
+                    const double luminance = (0.3 * c[0] + 0.59 * c[1] + 0.11 * c[2]) / alpha;
+                    if (hard && luminance >= 110 && cuts++ == 0) {
+                        firstCut = "window (" + std::to_string(x) + ", " + std::to_string(y) + ")";
+                    }
+                }
+            }
+            EXPECT_EQ(cuts, 0) << where << " at " << degrees << " degrees: the doll is cut off at "
+                               << firstCut;
+        }
+        bl::Director::instance().reset();
+    }
 }
 
 TEST_F(ModeSelection, OneStudioChoicePerVisit) {

@@ -767,12 +767,16 @@ void drawMenuDoll(cairo_t* cr, int w, int h, DollPart part) {
 
 void drawOptionFace(cairo_t* cr, int w, int h) {
     // The picture is centred near the screen's left edge (design x 88) and rocks by a few degrees, so its
-    // left part always lies beyond the edge: the doll leans in from there, and her neck, shoulders and
-    // hair run out through that side only. Everywhere else the picture keeps a clear margin.
+    // left part always lies beyond the edge: the doll leans in from there. Her bust has no arms and ends
+    // in straight sides, which on screen would read as a cut: below the shoulders she fades out along
+    // her body, well inside the picture, so that nothing of her reaches any edge of it.
     const double edgeX = w / 2.0 - 88;
+    const double headX = edgeX + 74, headY = h / 2.0 - 70;
+    const double tilt = 45 * M_PI / 180;
+    cairo_push_group(cr);
     isolated(cr, [&] {
-        cairo_translate(cr, edgeX + 74, h / 2.0 - 70);
-        cairo_rotate(cr, 45 * M_PI / 180);
+        cairo_translate(cr, headX, headY);
+        cairo_rotate(cr, tilt);
         cairo_scale(cr, 0.4, -0.4);
         cairo_translate(cr, -412, -600);
         hair::drawBack(cr, 1);
@@ -781,6 +785,17 @@ void drawOptionFace(cairo_t* cr, int w, int h) {
         drawDefaultFeatures(cr);
         hair::drawFront(cr, 1);
     });
+    cairo_pop_group_to_source(cr);
+    // Down her body, in picture pixels from the middle of her head: opaque to the shoulders, then gone.
+    constexpr double kFadeFrom = 100, kFadeTo = 190;
+    const double downX = -std::sin(tilt), downY = std::cos(tilt);
+    cairo_pattern_t* fade = cairo_pattern_create_linear(headX + downX * kFadeFrom, headY + downY * kFadeFrom,
+                                                        headX + downX * kFadeTo, headY + downY * kFadeTo);
+    cairo_pattern_add_color_stop_rgba(fade, 0, 0, 0, 0, 1);
+    cairo_pattern_add_color_stop_rgba(fade, 0.6, 0, 0, 0, 0.35);
+    cairo_pattern_add_color_stop_rgba(fade, 1, 0, 0, 0, 0);
+    cairo_mask(cr, fade);
+    cairo_pattern_destroy(fade);
 }
 
 } // namespace artgen::scenes
