@@ -28,6 +28,7 @@ struct GLView::Surface {
     virtual Size windowPoints() const { return size(); }
     virtual void toggleFullScreen() {}
     virtual bool contextLost() const { return false; }
+    virtual bool resize(Size) { return false; }
 };
 
 /// A window in which the game draws at the given size, straight into it and letterboxed, its context made

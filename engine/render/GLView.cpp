@@ -191,6 +191,15 @@ Size GLView::frameSize() const {
     return surface_->size();
 }
 
+bool GLView::resizeFrame(Size pixels) {
+    if (pixels.width < 1 || pixels.height < 1 || !surface_->resize(pixels)) {
+        return false;
+    }
+    const Size now = surface_->size();
+    renderer_->resizeView(static_cast<int>(now.width), static_cast<int>(now.height));
+    return true;
+}
+
 bool GLView::isHeadless() const {
     return surface_->headless();
 }

@@ -46,6 +46,9 @@ class GLView : public Ref {
     void swapBuffers();
     /// The size the game draws at, in pixels (a window shows it scaled to its own size).
     Size frameSize() const;
+    /// Gives the drawing buffer a new pixel size where the surface can change it (a page's canvas); false
+    /// for windows and headless views, which keep theirs.
+    bool resizeFrame(Size pixels);
     /// True for a view without a window.
     bool isHeadless() const;
     /// The SDL window id (0 headless), so a host can route window events.

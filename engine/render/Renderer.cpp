@@ -8,6 +8,7 @@
 #include "render/GLProgram.h"
 #include "render/GLProgramState.h"
 #include "render/GLView.h"
+#include "render/Letterbox.h"
 #include "render/Texture2D.h"
 #include "render/TextureCache.h"
 
@@ -104,6 +105,7 @@ Renderer* Renderer::current() {
 
 Renderer::Renderer(unsigned defaultFramebuffer, int width, int height) : GLRestorable(Kind::Renderer) {
     targets_.push_back({defaultFramebuffer, width, height, wholeTarget(width, height)});
+    viewPixels_ = {static_cast<float>(width), static_cast<float>(height)};
     vertices_.reserve(kMaxQuads * 4);
     makeBuffers();
     const uint8_t white[4] = {255, 255, 255, 255};
@@ -170,7 +172,14 @@ void Renderer::setFrameTarget(unsigned framebuffer, std::function<Rect()> viewpo
 
 void Renderer::refreshFrameViewport() {
     Target& frame = targets_.front();
-    frame.viewport = frameViewport_ ? frameViewport_() : wholeTarget(frame.width, frame.height);
+    if (frameViewport_) {
+        frame.viewport = frameViewport_();
+    } else if (frameArea_.width > 0 && frameArea_.height > 0) {
+        // A frame area of another size than the view is shown whole in it, centred at one scale.
+        frame.viewport = letterboxViewport(frameArea_, viewPixels_);
+    } else {
+        frame.viewport = wholeTarget(frame.width, frame.height);
+    }
 }
 
 void Renderer::endFrame() {
@@ -199,6 +208,9 @@ void Renderer::drawFrame(Node* root, float fadeAlpha, Color3B fadeColor) {
 
 void Renderer::installFrameDrawer() {
     Director::instance().setFrameDrawer([this](Scene* running, float fadeAlpha, Color3B fadeColor) {
+        if (frameFitsScene_ && running) {
+            setFrameArea(running->contentSize());
+        }
         drawFrame(running, fadeAlpha, fadeColor);
         // Pictures decoded ahead go up a few a frame, so the frame that builds their screen only
         // finds them.
@@ -404,6 +416,33 @@ void Renderer::popTarget() {
 Size Renderer::targetSize() const {
     const Target& t = targets_.back();
     return {static_cast<float>(t.width), static_cast<float>(t.height)};
+}
+
+void Renderer::resizeView(int width, int height) {
+    flush();
+    viewPixels_ = {static_cast<float>(width), static_cast<float>(height)};
+    fitViewTarget();
+}
+
+void Renderer::setFrameArea(Size area) {
+    if (area == frameArea_) {
+        return;
+    }
+    flush();
+    frameArea_ = area;
+    fitViewTarget();
+}
+
+void Renderer::fitViewTarget() {
+    Target& view = targets_.front();
+    const Size drawn = frameArea_.width > 0 && frameArea_.height > 0 ? frameArea_ : viewPixels_;
+    view.width = static_cast<int>(drawn.width);
+    view.height = static_cast<int>(drawn.height);
+    refreshFrameViewport();
+    scissorKnown_ = false;
+    if (targets_.size() == 1) {
+        applyTarget(view);
+    }
 }
 
 Rect Renderer::targetPixels(const Rect& world) const {

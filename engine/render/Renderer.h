@@ -74,7 +74,8 @@ class Renderer : private GLRestorable {
 
     /// Clears the current target's colour (nothing draws with depth or stencil).
     void clear(Color4F color);
-    /// Clears only a rectangle of the current target (in its pixels), whatever the scissor stack holds.
+    /// Clears only a rectangle of the current target (in the units drawn in), whatever the scissor stack
+    /// holds.
     void clear(Color4F color, const Rect& area);
     /// Queues quads; a null texture draws flat colour, a null state uses the default sprite program.
     void drawQuads(Texture2D* texture, GLProgramState* state, BlendFunc blend, const Quad* quads,
@@ -102,8 +103,17 @@ class Renderer : private GLRestorable {
     /// Redirects drawing into a framebuffer of the given pixel size until popTarget (render textures).
     void pushTarget(unsigned framebuffer, int width, int height);
     void popTarget();
-    /// Pixel size of the current target.
+    /// Size of the current target in the units drawn in: its pixels, or the view's frame area.
     Size targetSize() const;
+
+    /// The view's framebuffer now has this pixel size (a page's canvas resized).
+    void resizeView(int width, int height);
+    /// The size drawn in on the view, shown whole in it: centred at one scale, the rest cleared. An empty
+    /// size (the default) draws one unit a view pixel.
+    void setFrameArea(Size area);
+    /// While on, each frame takes the running scene's size (the window it was laid out for) as its frame
+    /// area, so a scene laid out before the view changed size is shown whole.
+    void setFrameFitsScene(bool on) { frameFitsScene_ = on; }
 
     /// Draw calls and quads of the last finished frame.
     int drawCalls() const { return lastDrawCalls_; }
@@ -132,6 +142,8 @@ class Renderer : private GLRestorable {
         int width, height;
         Rect viewport; ///< where the target's width x height pixels land in the framebuffer
     };
+    /// The view's frame target after a change of its pixel size or of its frame area.
+    void fitViewTarget();
     void queue(Texture2D* texture, GLProgramState* state, BlendFunc blend, const Quad* quads, size_t count,
                const Rect* coverage);
     /// The vertex buffer and the index buffer of every batch's quads.
@@ -170,6 +182,9 @@ class Renderer : private GLRestorable {
     std::vector<Vertex>* capture_ = nullptr;
     std::vector<CapturedDraw>* drawCapture_ = nullptr;
     bool recordOnly_ = false;
+    Size frameArea_;
+    Size viewPixels_; ///< the view's framebuffer size
+    bool frameFitsScene_ = false;
 };
 
 } // namespace bl

@@ -193,6 +193,49 @@ TEST_F(Render, FrameDrawerDrawsTheRunningSceneThroughTheFade) {
     director.reset();
 }
 
+// A scene laid out for another window size is shown whole: one scale, centred, scissors scaled with it;
+// the frame follows the running scene's size and the view's new pixel size.
+TEST_F(Render, AFrameAreaIsShownWholeInTheView) {
+    Director& director = Director::instance();
+    director.setWinSize({1536, 1024});
+    Scene* scene = Scene::create();
+    scene->addChild(LayerColor::create({255, 255, 255, 255}));
+    LayerColor* corner = LayerColor::create({255, 0, 0, 255}, 100, 100);
+    scene->addChild(corner);
+    test::ClippedNode* clipped = test::ClippedNode::create(Rect(1336, 824, 100, 100));
+    clipped->addChild(LayerColor::create({0, 0, 255, 255}, 1536, 1024));
+    scene->addChild(clipped);
+    renderer().installFrameDrawer();
+    renderer().setFrameFitsScene(true);
+    director.setClockMode(Director::ClockMode::FixedStep);
+    director.runWithScene(scene);
+
+    struct Case {
+        Size view;
+        float scale, bottom; // of the picture in the view
+    } cases[] = {{{768, 1024}, 0.5f, 256}, {{384, 512}, 0.25f, 128}};
+    for (const Case& c : cases) {
+        renderer().resizeView(int(c.view.width), int(c.view.height));
+        director.mainLoop();
+        auto at = [&](float x, float y) { return pixelAt(int(x * c.scale), int(c.bottom + y * c.scale)); };
+        expectNear(at(50, 50), {255, 0, 0, 255}, 0);
+        expectNear(at(150, 150), {255, 255, 255, 255}, 0);
+        expectNear(at(1386, 874), {0, 0, 255, 255}, 0);
+        expectNear(at(1300, 874), {255, 255, 255, 255}, 0);
+        expectNear(pixelAt(10, int(c.bottom) - 4), {0, 0, 0, 255}, 0);
+        expectNear(pixelAt(10, int(c.bottom + 1024 * c.scale) + 4), {0, 0, 0, 255}, 0);
+    }
+
+    renderer().setFrameFitsScene(false);
+    renderer().setFrameArea({});
+    renderer().resizeView(768, 1024);
+    director.setWinSize(Director::kDefaultWinSize);
+    director.mainLoop();
+    expectNear(pixelAt(50, 50), {255, 0, 0, 255}, 0);
+    expectNear(pixelAt(150, 150), {255, 255, 255, 255}, 0);
+    director.reset();
+}
+
 TEST_F(Render, CustomProgramUniformCallbackRunsAtEveryDraw) {
     const char* fragment = R"(#ifdef GL_ES
 precision mediump float;

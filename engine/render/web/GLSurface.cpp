@@ -12,8 +12,8 @@ namespace {
 // The page's element the game draws on.
 constexpr const char* kCanvas = "#canvas";
 
-// A WebGL 1 context on the page's canvas. The drawing buffer keeps the size it had when the context was
-// made (the game lays its screens out once); the page scales the canvas to the viewport.
+// A WebGL 1 context on the page's canvas. The page's host resizes the drawing buffer when the canvas's box
+// on the page changes; the page scales the canvas to that box.
 struct CanvasSurface : GLView::Surface {
     EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = 0;
     int width = 0, height = 0;
@@ -33,6 +33,11 @@ struct CanvasSurface : GLView::Surface {
     // The browser shows the frame when the frame's callback returns.
     void swapBuffers() override {}
     Size size() const override { return {static_cast<float>(width), static_cast<float>(height)}; }
+    bool resize(Size pixels) override {
+        width = static_cast<int>(pixels.width);
+        height = static_cast<int>(pixels.height);
+        return emscripten_set_canvas_element_size(kCanvas, width, height) == EMSCRIPTEN_RESULT_SUCCESS;
+    }
     bool headless() const override { return offscreen; }
 };
 
