@@ -5,6 +5,7 @@
 #include "platform/MessageBox.h"
 #include "platform/NativeInterface.h"
 #include "render/GLView.h"
+#include "render/Renderer.h"
 
 #include <GLES2/gl2.h>
 #include <emscripten.h>
@@ -21,11 +22,7 @@ constexpr long kNoFinger = -1;
 
 SessionConfig pageConfig() {
     SessionConfig config;
-    int width = 0, height = 0;
-    emscripten_get_canvas_element_size(kCanvas, &width, &height);
-    if (width > 0 && height > 0) {
-        config.size = {float(width), float(height)};
-    }
+    config.size = PageScreen::firstSurface();
     config.folders = DataFolders::under(kDataRoot);
     config.packDir = kPackDir;
     return config;
@@ -153,12 +150,7 @@ EM_JS(int, web_message_box, (const char* title, const char* text, int id), {
 });
 
 void frame(void* host) {
-    auto* session = static_cast<GameSession*>(host);
-    if (contextLost(*session)) {
-        return;
-    }
-    session->step();
-    session->present();
+    static_cast<WebHost*>(host)->runFrame();
 }
 
 } // namespace
@@ -177,10 +169,22 @@ bool WebHost::run(const std::function<void()>& entry) {
         NativeInterface::setHost(nullptr);
         return false;
     }
+    session_.view()->renderer().setFrameFitsScene(true);
     listen();
     // The browser paces the frames to the display.
-    emscripten_set_main_loop_arg(frame, &session_, 0, EM_FALSE);
+    emscripten_set_main_loop_arg(frame, this, 0, EM_FALSE);
     return true;
+}
+
+void WebHost::runFrame() {
+    if (contextLost(session_)) {
+        return;
+    }
+    turned_ = screen_.follow();
+    followPause();
+    session_.step();
+    screen_.sampleEdges();
+    session_.present();
 }
 
 std::string WebHost::dump() const {
@@ -222,14 +226,19 @@ void WebHost::back() {
 void WebHost::finger(TouchPhase phase, double clientX, double clientY) {
     CanvasBox box;
     web_canvas_box(&box.left);
-    const bl::Size pixels = session_.view()->frameSize();
+    const bl::Size pixels = screen_.layout();
     const double x = (clientX - box.left) / box.width * pixels.width;
     const double y = (1.0 - (clientY - box.top) / box.height) * pixels.height;
     session_.touchAtPixel(phase, {float(x), float(y)});
 }
 
 void WebHost::visibility(bool hidden) {
-    if (hidden) {
+    hidden_ = hidden;
+    followPause();
+}
+
+void WebHost::followPause() {
+    if (hidden_ || turned_) {
         session_.enterBackground();
     } else {
         session_.enterForeground();

@@ -2,9 +2,11 @@
 // The web page around the game: the session on the page's canvas, one frame
 // a browser frame, touches (the first finger is the game's finger) and the
 // mouse as the finger, the back gesture and Escape as the back key, a hidden
-// page as going to the background, and the calls the page's script makes.
+// page or a phone held sideways as going to the background, and the calls
+// the page's script makes.
 
 #include "GameSession.h"
+#include "PageScreen.h"
 #include "WebServices.h"
 #include "platform/MessageBox.h"
 
@@ -21,6 +23,8 @@ class WebHost {
 
     /// Starts the game that entry creates and hands the frames to the browser; false when it cannot start.
     bool run(const std::function<void()>& entry);
+    /// One browser frame: the page's viewport followed, the game's frame drawn.
+    void runFrame();
 
     /// The state dump of the running game.
     std::string dump() const;
@@ -41,11 +45,16 @@ class WebHost {
   private:
     /// Shows a game message as a page dialog; answered runs when the player closes it.
     void showMessage(const std::string& title, const std::string& text, bl::MessageBox::Answered answered);
+    /// The game waits while the page is hidden or a phone is held sideways.
+    void followPause();
 
     GameSession session_;
     WebServices services_;
+    PageScreen screen_;
     std::map<int, bl::MessageBox::Answered> unanswered_; // by the id the page answers with
     int nextMessage_ = 0;
+    bool hidden_ = false;
+    bool turned_ = false;
 };
 
 } // namespace host

@@ -1,33 +1,89 @@
-// The page around the game: the canvas laid out at the game's aspect, the page's dialogs (messages,
+// The page around the game: the canvas placed where the game says, the page's dialogs (messages,
 // the grown-ups' question, rating, more games), pictures handed to the share sheet or downloaded, the
 // back gesture, offline play, and window.brisolane for tests and the curious.
 'use strict';
 
 (function() {
-  var ASPECT = 768 / 1024;
-  var MAX_HEIGHT = 2048; // pixels of the drawing buffer at most, whatever the screen
   var canvas = document.getElementById('canvas');
 
-  // The drawing buffer: as sharp as the screen in portrait, which is how the game is held; the
-  // canvas box follows the viewport, letterboxed, on every resize and rotation.
-  function bufferSize() {
-    var ratio = window.devicePixelRatio || 1;
-    var long = Math.max(innerWidth, innerHeight), short = Math.min(innerWidth, innerHeight);
-    var width = Math.min(short, long * ASPECT) * ratio;
-    var k = Math.max(1, Math.min(Math.round(width / 3), MAX_HEIGHT / 4));
-    return {width: 3 * k, height: 4 * k};
+  // The game's place on the page. The page measures the safe viewport (less notch, rounded corners
+  // and home indicator) and whether a phone is held sideways; the game answers each frame it changes
+  // with the box its picture is shown in, and now and then with the colours at the picture's edges,
+  // which fill the rest of the page.
+  var PHONE_SIDE = 600; // CSS pixels: a touch screen whose shorter side is below this is a phone's
+  var safeArea = document.getElementById('safe');
+  var turnCard = document.getElementById('turn');
+  var fills = {
+    left: document.getElementById('fill-left'),
+    right: document.getElementById('fill-right'),
+    top: document.getElementById('fill-top'),
+    bottom: document.getElementById('fill-bottom'),
+  };
+  var measured = null, generation = 0, picture = {left: 0, top: 0, width: 0, height: 0}, cssPerPixel = 1;
+
+  function measure() {
+    var safe = safeArea.getBoundingClientRect();
+    var touch = navigator.maxTouchPoints > 0 || 'ontouchstart' in window;
+    var turned = touch && innerWidth > innerHeight && innerHeight < PHONE_SIDE;
+    measured = {left: safe.left, top: safe.top, width: safe.width, height: safe.height,
+                ratio: window.devicePixelRatio || 1, turned: turned, generation: ++generation};
+    turnCard.hidden = !turned;
   }
-  function layout() {
-    var width = Math.min(innerWidth, innerHeight * ASPECT);
+
+  function place(left, top, width, height, layoutWidth) {
+    picture = {left: left, top: top, width: width, height: height};
+    cssPerPixel = width / layoutWidth;
+    canvas.style.left = left + 'px';
+    canvas.style.top = top + 'px';
     canvas.style.width = width + 'px';
-    canvas.style.height = width / ASPECT + 'px';
+    canvas.style.height = height + 'px';
+    var right = left + width, bottom = top + height;
+    setBox(fills.left, 0, 0, Math.max(0, left), innerHeight);
+    setBox(fills.right, right, 0, Math.max(0, innerWidth - right), innerHeight);
+    setBox(fills.top, left, 0, width, Math.max(0, top));
+    setBox(fills.bottom, left, bottom, width, Math.max(0, innerHeight - bottom));
   }
-  var size = bufferSize();
-  canvas.width = size.width;
-  canvas.height = size.height;
-  layout();
-  window.addEventListener('resize', layout);
-  window.addEventListener('orientationchange', layout);
+  function setBox(element, left, top, width, height) {
+    element.style.left = left + 'px';
+    element.style.top = top + 'px';
+    element.style.width = width + 'px';
+    element.style.height = height + 'px';
+  }
+
+  // rgb holds the bands of the left and right columns (top to bottom), then the top and bottom rows
+  // (left to right); the sides' bands are laid along the picture's height, the rest clamps to the ends.
+  function edges(rgb, bands) {
+    var side = function(index) {
+      var stops = [];
+      for (var band = 0; band < bands; band++) {
+        var at = (index * bands + band) * 3;
+        stops.push('rgb(' + rgb[at] + ',' + rgb[at + 1] + ',' + rgb[at + 2] + ')');
+      }
+      return stops;
+    };
+    var along = function(colours, from, length) {
+      return colours.map(function(colour, band) {
+        return colour + ' ' + (from + (band + 0.5) / bands * length) + 'px';
+      }).join(', ');
+    };
+    var left = side(0), right = side(1), top = side(2), bottom = side(3);
+    fills.left.style.background = 'linear-gradient(to bottom, ' + along(left, picture.top, picture.height) + ')';
+    fills.right.style.background = 'linear-gradient(to bottom, ' + along(right, picture.top, picture.height) + ')';
+    fills.top.style.background = 'linear-gradient(to right, ' + along(top, 0, picture.width) + ')';
+    fills.bottom.style.background = 'linear-gradient(to right, ' + along(bottom, 0, picture.width) + ')';
+    document.body.style.background = bottom[bands >> 1];
+    var theme = document.querySelector('meta[name="theme-color"]');
+    if (theme) {
+      theme.content = top[bands >> 1];
+    }
+  }
+
+  measure();
+  window.addEventListener('resize', measure);
+  window.addEventListener('orientationchange', measure);
+  if (window.visualViewport) {
+    window.visualViewport.addEventListener('resize', measure);
+  }
 
   // One dialog at a time, above the canvas; each resolves with the index of the button pressed.
   var layer = document.getElementById('dialogs');
@@ -195,6 +251,9 @@
   window.Module = {
     canvas: canvas,
     page: {
+      viewport: function() { return measured; },
+      place: place,
+      edges: edges,
       offerPicture: offerPicture,
       moreGames: moreGames,
       ratingPrompt: ratingPrompt,
@@ -233,6 +292,8 @@
     offlineReady: function() { return offline; },
     // True once the game draws its frames.
     started: function() { return started; },
+    // CSS pixels of one of the running screen's surface pixels (the dump's window pixels).
+    cssPerPixel: function() { return cssPerPixel; },
     // How many pictures the page has downloaded.
     downloads: function() { return pictureCount; },
     // The analytics events so far, one JSON object a line; they never leave the page.
