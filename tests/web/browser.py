@@ -137,6 +137,13 @@ class Browser:
                        deviceScaleFactor=scale, mobile=False)
         self.page.send('Emulation.setTouchEmulationEnabled', enabled=True, maxTouchPoints=5)
 
+    def emulate(self, width, height, scale, mobile=True):
+        """A device's viewport: CSS size, pixel ratio, and a phone's or tablet's browser when mobile."""
+        orientation = {'type': 'portraitPrimary', 'angle': 0} if height >= width else \
+            {'type': 'landscapePrimary', 'angle': 90}
+        self.page.send('Emulation.setDeviceMetricsOverride', width=width, height=height, deviceScaleFactor=scale,
+                       mobile=mobile, screenWidth=width, screenHeight=height, screenOrientation=orientation)
+
     def _devtools_port(self):
         port_file = os.path.join(self.profile, 'DevToolsActivePort')
         for _ in range(600):

@@ -496,6 +496,334 @@ def deploy_new_version(folder):
         os.utime(os.path.join(folder, name), (later, later))
 
 
+# Phones and tablets: CSS size and pixel ratio.
+PHONES = [(360, 800, 3), (375, 667, 2), (390, 844, 3), (412, 915, 2.625)]
+TABLETS = [(768, 1024, 2), (800, 1280, 2), (820, 1180, 2)]
+ART_WIDTH, ART_HEIGHT = 768, 1024
+SMALLEST_TOUCH = 44  # CSS pixels a side, where the neighbours leave room
+
+
+def nodes_of(dump):
+    """Every node of the running scene that is drawn (its parents drawn too), parents first."""
+    found = []
+
+    def walk(node):
+        if node.get('visible', True) and node.get('scale_x', 1) != 0 and node.get('scale_y', 1) != 0:
+            found.append(node)
+            for child in node.get('children', []):
+                walk(child)
+    walk(dump['nodes'])
+    return found
+
+
+def node_named(dump, name):
+    return next((n for n in nodes_of(dump) if n.get('name') == name), None)
+
+
+def controls(dump):
+    return [n for n in nodes_of(dump) if 'touch' in n]
+
+
+def overlap(a, b):
+    w = min(a['x'] + a['w'], b['x'] + b['w']) - max(a['x'], b['x'])
+    h = min(a['y'] + a['h'], b['y'] + b['h']) - max(a['y'], b['y'])
+    return max(0, w) * max(0, h)
+
+
+def art_capped(width, height):
+    """Device pixels no more than the art fills: the smaller of its factors at most 1."""
+    magnified = min(width / ART_WIDTH, height / ART_HEIGHT)
+    return (width / magnified, height / magnified) if magnified > 1 else (width, height)
+
+
+class Shape:
+    """The page of one browser at a device's shape: the game found by name in the dump, touched there."""
+
+    def __init__(self, game):
+        self.game = game
+        self.browser = game.browser
+
+    def picture(self):
+        """The canvas's box (CSS), its buffer, the CSS size of a surface pixel, the viewport, the safe area."""
+        return self.browser.evaluate(
+            '(function() { var r = canvas.getBoundingClientRect(), s = document.getElementById("safe")'
+            '.getBoundingClientRect(); return {left: r.left, top: r.top, width: r.width, height: r.height,'
+            ' buffer: [canvas.width, canvas.height], css: brisolane.cssPerPixel(), ratio: devicePixelRatio,'
+            ' viewport: [innerWidth, innerHeight], safe: [s.left, s.top, s.width, s.height],'
+            ' turnCard: !document.getElementById("turn").hidden}; })()')
+
+    def to_page(self, x, y, picture=None):
+        """A window pixel (origin bottom left) as a CSS point of the page."""
+        p = picture or self.picture()
+        return p['left'] + x * p['css'], p['top'] + p['height'] - y * p['css']
+
+    def tap_box(self, box):
+        x, y = self.to_page(box['x'] + box['w'] / 2, box['y'] + box['h'] / 2)
+        self.browser.touch('touchStart', [(x, y, 1)])
+        self.game.frames(1)
+        self.browser.touch('touchEnd', [])
+        self.game.frames(1)
+
+    def tap(self, name):
+        """Taps the middle of a control's touch area."""
+        node = node_named(self.game.dump(), name)
+        if node is None or 'touch' not in node:
+            raise AssertionError('%s cannot be tapped now' % name)
+        self.tap_box(node['touch'])
+
+    def drag(self, name, dy):
+        """Drags from the middle of a control's touch area by dy window pixels."""
+        box = node_named(self.game.dump(), name)['touch']
+        picture = self.picture()
+        x, y = box['x'] + box['w'] / 2, box['y'] + box['h'] / 2
+        self.browser.touch('touchStart', [self.to_page(x, y, picture) + (1,)])
+        for step in range(1, 11):
+            self.game.frames(1)
+            self.browser.touch('touchMove', [self.to_page(x, y + dy * step / 10, picture) + (1,)])
+        self.game.frames(1)
+        self.browser.touch('touchEnd', [])
+        self.game.frames(1)
+
+    def browser_frames(self, count):
+        """Lets count of the browser's frames pass, whether the game draws or waits."""
+        self.browser.evaluate('new Promise(function(done) { var left = %d; (function next() {'
+                              ' if (left-- <= 0) { done(true); } else { requestAnimationFrame(next); } })(); })'
+                              % count)
+
+    def screenshot(self):
+        """colour(x, y) around a CSS point of the page as the player sees it."""
+        shot = Image.open(io.BytesIO(self.browser.screenshot())).convert('RGB')
+        ratio = self.browser.evaluate('devicePixelRatio')
+        return lambda x, y: colour_around(shot, x * ratio, y * ratio)
+
+
+class PhonesAndTabletsTest(unittest.TestCase):
+    """The game at phone and tablet shapes in one browser: each shape a fresh page."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.site = Site(SITE)
+        cls.browser = Browser()
+        cls.game = Game(cls.browser, cls.site.url)
+        cls.shape = Shape(cls.game)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.browser.close()
+        cls.site.close()
+
+    def open_at(self, width, height, ratio):
+        self.browser.emulate(width, height, ratio)
+        self.game.open()
+        self.game.settle(0.5)
+
+    def check_layout(self, where):
+        """The screen covers the safe viewport, sharp; its controls lie inside, apart, large enough."""
+        p, dump = self.shape.picture(), self.game.dump()
+        safe = p['safe']
+        for got, wanted in zip([p['left'], p['top'], p['width'], p['height']], safe):
+            self.assertAlmostEqual(got, wanted, delta=1, msg='%s: the picture %s, the safe viewport %s' % (where, p, safe))
+        need = art_capped(p['width'] * p['ratio'], p['height'] * p['ratio'])
+        for got, wanted in zip(p['buffer'], need):
+            self.assertLessEqual(abs(got - wanted), 0.05 * wanted, '%s: buffer %s for %s' % (where, p['buffer'], need))
+        window = dump['window']
+        self.assertEqual([window['w'], window['h']], p['buffer'], where)
+        found = controls(dump)
+        self.assertTrue(found, '%s: no controls in the dump' % where)
+        names = [n.get('name') or n.get('texture') or n['type'] for n in found]
+        for name, node in zip(names, found):
+            b = node['bounds']
+            self.assertTrue(b['x'] >= -1 and b['y'] >= -1 and b['x'] + b['w'] <= window['w'] + 1
+                            and b['y'] + b['h'] <= window['h'] + 1, '%s: %s lies outside: %s' % (where, name, b))
+        for i in range(len(found)):
+            for j in range(i + 1, len(found)):
+                self.assertLess(overlap(found[i]['touch'], found[j]['touch']), 1,
+                                '%s: %s and %s overlap' % (where, names[i], names[j]))
+        small = [(name, node['touch']) for name, node in zip(names, found)
+                 if not self.roomy(node['touch'], [n['touch'] for n in found if n is not node], window, p['css'])]
+        self.assertEqual(small, [], '%s: touch areas under %d CSS px with room to grow' % (where, SMALLEST_TOUCH))
+
+    @staticmethod
+    def roomy(box, others, window, css):
+        """At least 44 CSS px a side, or held by a neighbour or the window's edge on that side."""
+        def held(low, high, lo_edge, hi_edge, near):
+            blocked = low - lo_edge < 2 or hi_edge - high < 2
+            return blocked or any(near(o, low, high) for o in others)
+        wide = box['w'] * css >= SMALLEST_TOUCH - 0.5 or held(
+            box['x'], box['x'] + box['w'], 0, window['w'],
+            lambda o, lo, hi: overlap({**o, 'x': o['x'] - 2, 'w': o['w'] + 4}, box) > 0)
+        tall = box['h'] * css >= SMALLEST_TOUCH - 0.5 or held(
+            box['y'], box['y'] + box['h'], 0, window['h'],
+            lambda o, lo, hi: overlap({**o, 'y': o['y'] - 2, 'h': o['h'] + 4}, box) > 0)
+        return wide and tall
+
+    def test_every_shape_plays_by_touch_full_screen(self):
+        for width, height, ratio in PHONES + TABLETS:
+            with self.subTest(shape='%dx%d@%g' % (width, height, ratio)):
+                self.open_at(width, height, ratio)
+                self.tour('%dx%d@%g' % (width, height, ratio))
+
+    def tour(self, shape):
+        self.check_layout(shape + ' main menu')
+        self.shape.tap('playButton')
+        self.game.wait_scene('LevelScreen')
+        self.game.settle(1.5)
+        self.check_layout(shape + ' mode selection')
+        self.shape.tap('makeupButton')
+        self.game.wait_scene('MakeUpView')
+        self.game.settle(2)
+        self.check_layout(shape + ' make-up studio')
+        for _ in range(6):
+            button = node_named(self.game.dump(), 'lipstickButton')
+            if button and 'touch' in button:
+                break
+            self.shape.tap('pageNextArrow')
+            self.game.settle(0.8)
+        self.shape.tap('lipstickButton')
+        self.game.settle(0.8)
+        self.shape.tap('lipstickThumbs[1]')
+        self.game.wait('a lipstick on the doll', lambda d: d['look']['LipsNo'] == 2)
+        for _ in range(6):
+            arrow = node_named(self.game.dump(), 'nextSceneArrow')
+            if arrow and 'touch' in arrow:
+                break
+            self.shape.tap('pageNextArrow')
+            self.game.settle(0.8)
+        self.shape.tap('nextSceneArrow')
+        self.game.wait_scene('DressupView')
+        self.game.settle(2)
+        self.check_layout(shape + ' dress-up studio')
+        self.shape.tap('dressThumbs[1]')
+        self.game.wait('a dress on the doll', lambda d: d['look']['DressNo'] == 2)
+        self.game.settle(1)
+        slider = node_named(self.game.dump(), 'hueSlider')['touch']
+        self.shape.drag('hueSlider', -slider['h'] / 4)
+        self.game.wait('the dress re-coloured', lambda d: d['look']['DressPercent'] > 0)
+
+    def test_a_phone_turned_sideways_waits_behind_a_card_and_goes_on_when_turned_back(self):
+        self.open_at(390, 844, 3)
+        self.shape.tap('playButton')
+        self.game.wait_scene('LevelScreen')
+        self.game.settle(1.5)
+        self.shape.tap('dressupButton')
+        self.game.wait_scene('DressupView')
+        self.game.settle(2)
+        self.shape.tap('dressThumbs[1]')
+        self.game.wait('a dress on the doll', lambda d: d['look']['DressNo'] == 2)
+        before, upright = self.game.dump(), self.shape.picture()
+        self.assertFalse(upright['turnCard'])
+
+        self.browser.emulate(844, 390, 3)
+        self.shape.browser_frames(10)
+        turned = self.shape.picture()
+        self.assertTrue(turned['turnCard'])
+        waiting = self.game.dump()
+        self.shape.browser_frames(20)
+        self.assertEqual(self.game.dump()['time'], waiting['time'], 'the game went on behind the card')
+        # The waiting picture is shown whole behind the card.
+        self.assertLessEqual(turned['height'], 390 + 0.5)
+        self.assertLessEqual(turned['left'] + turned['width'], 844 + 0.5)
+
+        self.browser.emulate(390, 844, 3)
+        self.game.settle(0.5)
+        back = self.shape.picture()
+        self.assertFalse(back['turnCard'])
+        self.assertEqual(back['buffer'], upright['buffer'])
+        after = self.game.dump()
+        self.assertEqual(after['scene'], 'DressupView')
+        self.assertEqual(after['look'], before['look'])
+        self.shape.tap('dressThumbs[2]')
+        self.game.wait('another dress', lambda d: d['look']['DressNo'] == 3)
+
+    def test_a_tablet_turned_shows_the_game_whole_with_its_colours_beside_it(self):
+        self.open_at(820, 1180, 2)
+        self.shape.tap('playButton')
+        self.game.wait_scene('LevelScreen')
+        self.game.settle(1.5)
+        self.shape.tap('dressupButton')
+        self.game.wait_scene('DressupView')
+        self.game.settle(2)
+        layout = self.game.dump()['window']
+
+        self.browser.emulate(1180, 820, 2)
+        self.game.settle(1)
+        p = self.shape.picture()
+        self.assertFalse(p['turnCard'])
+        self.check_shown_whole(p, layout, 'the tablet turned')
+        seen = self.shape.screenshot()
+        for y in (p['top'] + p['height'] * 0.3, p['top'] + p['height'] * 0.7):
+            for side, edge in ((p['left'] / 2, p['left'] + 3), ((p['left'] + p['width'] + 1180) / 2,
+                                                                  p['left'] + p['width'] - 3)):
+                beside, inside = seen(side, y), seen(edge, y)
+                self.assertNotEqual(beside, (0, 0, 0), 'black beside the game at %d,%d' % (side, y))
+                self.assertLess(distance(beside, inside), 90, 'beside %s, the edge %s' % (beside, inside))
+        # Taps land on the running screen, and the next screen takes the new shape.
+        self.shape.tap('dressThumbs[1]')
+        self.game.wait('a dress on the doll', lambda d: d['look']['DressNo'] == 2)
+        self.shape.tap('settingsItem')
+        self.game.settle(0.8)
+        self.shape.tap('homeItem')
+        self.game.wait_scene('MainScreen')
+        self.game.settle(0.5)
+        self.assertEqual(self.game.dump()['window'], {'w': ART_WIDTH, 'h': ART_HEIGHT})
+
+        self.browser.emulate(820, 1180, 2)
+        self.game.settle(0.5)
+        self.check_shown_whole(self.shape.picture(), {'w': ART_WIDTH, 'h': ART_HEIGHT}, 'the tablet upright again')
+        self.shape.tap('playButton')
+        self.game.wait_scene('LevelScreen')
+        self.game.settle(1)
+        self.check_layout('the tablet upright again, the next screen')
+
+    def check_shown_whole(self, p, layout, where):
+        """The picture keeps its layout's shape, lies whole in the viewport, centred, sharp."""
+        vw, vh = p['viewport']
+        self.assertAlmostEqual(p['width'] / p['height'], layout['w'] / layout['h'], delta=0.01, msg=where)
+        self.assertTrue(p['left'] >= -0.5 and p['top'] >= -0.5 and p['left'] + p['width'] <= vw + 0.5
+                        and p['top'] + p['height'] <= vh + 0.5, '%s: %s' % (where, p))
+        self.assertTrue(abs(p['width'] - vw) < 1 or abs(p['height'] - vh) < 1, '%s: not as large as fits' % where)
+        self.assertAlmostEqual(p['left'] * 2 + p['width'], vw, delta=1, msg=where)
+        need = art_capped(p['width'] * p['ratio'], p['height'] * p['ratio'])
+        for got, wanted in zip(p['buffer'], need):
+            self.assertLessEqual(abs(got - wanted), 0.05 * wanted, '%s: buffer %s for %s' % (where, p['buffer'], need))
+        self.assertAlmostEqual(p['css'] * layout['w'], p['width'], delta=0.5, msg=where)
+
+    def test_a_viewport_changed_mid_screen_keeps_the_screen_whole_sharp_and_touchable(self):
+        self.open_at(375, 1024, 2)
+        self.shape.tap('playButton')
+        self.game.wait_scene('LevelScreen')
+        self.game.settle(1.5)
+        self.shape.tap('dressupButton')
+        self.game.wait_scene('DressupView')
+        self.game.settle(2)
+        layout = self.game.dump()['window']
+        self.browser.emulate(768, 1024, 2)
+        self.game.settle(0.5)
+        self.check_shown_whole(self.shape.picture(), layout, 'widened')
+        self.shape.tap('dressThumbs[1]')
+        self.game.wait('a dress on the doll', lambda d: d['look']['DressNo'] == 2)
+        # A notch and a home indicator: the screen moves clear of them, the insets take its colours.
+        self.browser.evaluate('document.documentElement.style.setProperty("--safe-top", "44px"),'
+                              'document.documentElement.style.setProperty("--safe-bottom", "34px"),'
+                              'window.dispatchEvent(new Event("resize"))')
+        self.game.settle(0.5)
+        p = self.shape.picture()
+        self.assertGreaterEqual(p['top'], 44 - 0.5)
+        self.assertLessEqual(p['top'] + p['height'], 1024 - 34 + 0.5)
+        seen = self.shape.screenshot()
+        x = p['left'] + p['width'] / 2
+        self.assertLess(distance(seen(x, 20), seen(x, p['top'] + 3)), 90, 'the notch is not in the top colour')
+        self.assertLess(distance(seen(x, 1024 - 15), seen(x, p['top'] + p['height'] - 3)), 90)
+        self.shape.tap('settingsItem')
+        self.game.settle(0.8)
+        self.shape.tap('homeItem')
+        self.game.wait_scene('MainScreen')
+        self.game.settle(0.5)
+        self.check_layout('the next screen after the change')
+        self.browser.evaluate('document.documentElement.style.removeProperty("--safe-top"),'
+                              'document.documentElement.style.removeProperty("--safe-bottom")')
+
+
 if __name__ == '__main__':
     SITE = os.path.abspath(sys.argv.pop(1))
     unittest.main(verbosity=2)
