@@ -19,7 +19,7 @@ constexpr const char* kCanvas = "#canvas";
 // The art is drawn for a 768x1024 screen.
 constexpr double kArtScale = 1;
 // Bands of colour a side of the picture is handed to the page in, and how often (frames).
-constexpr int kEdgeBands = 16;
+constexpr int kEdgeBands = 32;
 constexpr int kFramesBetweenSamples = 30;
 
 // The page's measurements: the safe viewport, the pixel ratio, a phone held sideways, and a number

@@ -591,10 +591,10 @@ class Shape:
                               % count)
 
     def screenshot(self):
-        """colour(x, y) around a CSS point of the page as the player sees it."""
+        """colour(x, y, radius) around a CSS point of the page as the player sees it."""
         shot = Image.open(io.BytesIO(self.browser.screenshot())).convert('RGB')
         ratio = self.browser.evaluate('devicePixelRatio')
-        return lambda x, y: colour_around(shot, x * ratio, y * ratio)
+        return lambda x, y, radius=3: colour_around(shot, x * ratio, y * ratio, radius)
 
 
 class PhonesAndTabletsTest(unittest.TestCase):
@@ -640,22 +640,22 @@ class PhonesAndTabletsTest(unittest.TestCase):
                 self.assertLess(overlap(found[i]['touch'], found[j]['touch']), 1,
                                 '%s: %s and %s overlap' % (where, names[i], names[j]))
         small = [(name, node['touch']) for name, node in zip(names, found)
-                 if not self.roomy(node['touch'], [n['touch'] for n in found if n is not node], window, p['css'])]
+                 if not self.roomy(node, [n['touch'] for n in found if n is not node], window, p['css'])]
         self.assertEqual(small, [], '%s: touch areas under %d CSS px with room to grow' % (where, SMALLEST_TOUCH))
 
     @staticmethod
-    def roomy(box, others, window, css):
-        """At least 44 CSS px a side, or held by a neighbour or the window's edge on that side."""
-        def held(low, high, lo_edge, hi_edge, near):
-            blocked = low - lo_edge < 2 or hi_edge - high < 2
-            return blocked or any(near(o, low, high) for o in others)
-        wide = box['w'] * css >= SMALLEST_TOUCH - 0.5 or held(
-            box['x'], box['x'] + box['w'], 0, window['w'],
-            lambda o, lo, hi: overlap({**o, 'x': o['x'] - 2, 'w': o['w'] + 4}, box) > 0)
-        tall = box['h'] * css >= SMALLEST_TOUCH - 0.5 or held(
-            box['y'], box['y'] + box['h'], 0, window['h'],
-            lambda o, lo, hi: overlap({**o, 'y': o['y'] - 2, 'h': o['h'] + 4}, box) > 0)
-        return wide and tall
+    def roomy(node, others, window, css):
+        """At least 44 CSS px a side, or held there by a neighbour or the window's edge, or cut short with
+        its picture (a thumbnail half scrolled out of its panel)."""
+        box, picture = node['touch'], node['bounds']
+
+        def fits(x, w, limit):
+            if box[w] * css >= SMALLEST_TOUCH - 0.5 or box[w] < picture[w] - 1:
+                return True
+            if box[x] < 2 or limit - (box[x] + box[w]) < 2:
+                return True
+            return any(overlap({**o, x: o[x] - 2, w: o[w] + 4}, box) > 0 for o in others)
+        return fits('x', 'w', window['w']) and fits('y', 'h', window['h'])
 
     def test_every_shape_plays_by_touch_full_screen(self):
         for width, height, ratio in PHONES + TABLETS:
@@ -751,28 +751,31 @@ class PhonesAndTabletsTest(unittest.TestCase):
         self.assertFalse(p['turnCard'])
         self.check_shown_whole(p, layout, 'the tablet turned')
         seen = self.shape.screenshot()
+        band = p['height'] / 32  # the page is handed the edges in bands
         for y in (p['top'] + p['height'] * 0.3, p['top'] + p['height'] * 0.7):
-            for side, edge in ((p['left'] / 2, p['left'] + 3), ((p['left'] + p['width'] + 1180) / 2,
-                                                                  p['left'] + p['width'] - 3)):
-                beside, inside = seen(side, y), seen(edge, y)
+            # Beside the picture, the colour of its outermost pixels thereabouts.
+            for side, edge in ((p['left'] / 2, p['left'] + 0.5), ((p['left'] + p['width'] + 1180) / 2,
+                                                                    p['left'] + p['width'] - 0.5)):
+                beside = seen(side, y)
+                nearest = min(distance(beside, seen(edge, y + dy * band / 4, 0)) for dy in range(-4, 5))
                 self.assertNotEqual(beside, (0, 0, 0), 'black beside the game at %d,%d' % (side, y))
-                self.assertLess(distance(beside, inside), 90, 'beside %s, the edge %s' % (beside, inside))
+                self.assertLess(nearest, 60, 'beside the game at %d,%d: %s' % (side, y, beside))
         # Taps land on the running screen, and the next screen takes the new shape.
         self.shape.tap('dressThumbs[1]')
         self.game.wait('a dress on the doll', lambda d: d['look']['DressNo'] == 2)
         self.shape.tap('settingsItem')
         self.game.settle(0.8)
-        self.shape.tap('homeItem')
-        self.game.wait_scene('MainScreen')
-        self.game.settle(0.5)
+        self.shape.tap('homeItem')  # to the mode selection
+        self.game.wait_scene('LevelScreen')
+        self.game.settle(1.5)
         self.assertEqual(self.game.dump()['window'], {'w': ART_WIDTH, 'h': ART_HEIGHT})
 
         self.browser.emulate(820, 1180, 2)
         self.game.settle(0.5)
         self.check_shown_whole(self.shape.picture(), {'w': ART_WIDTH, 'h': ART_HEIGHT}, 'the tablet upright again')
-        self.shape.tap('playButton')
-        self.game.wait_scene('LevelScreen')
-        self.game.settle(1)
+        self.shape.tap('homeButton')
+        self.game.wait_scene('MainScreen')
+        self.game.settle(0.5)
         self.check_layout('the tablet upright again, the next screen')
 
     def check_shown_whole(self, p, layout, where):
@@ -802,23 +805,25 @@ class PhonesAndTabletsTest(unittest.TestCase):
         self.check_shown_whole(self.shape.picture(), layout, 'widened')
         self.shape.tap('dressThumbs[1]')
         self.game.wait('a dress on the doll', lambda d: d['look']['DressNo'] == 2)
-        # A notch and a home indicator: the screen moves clear of them, the insets take its colours.
+        # A phone with a notch and a home indicator: the screen moves clear of them, the insets take its
+        # colours.
+        self.browser.emulate(390, 844, 3)
         self.browser.evaluate('document.documentElement.style.setProperty("--safe-top", "44px"),'
                               'document.documentElement.style.setProperty("--safe-bottom", "34px"),'
                               'window.dispatchEvent(new Event("resize"))')
         self.game.settle(0.5)
         p = self.shape.picture()
         self.assertGreaterEqual(p['top'], 44 - 0.5)
-        self.assertLessEqual(p['top'] + p['height'], 1024 - 34 + 0.5)
+        self.assertLessEqual(p['top'] + p['height'], 844 - 34 + 0.5)
         seen = self.shape.screenshot()
         x = p['left'] + p['width'] / 2
-        self.assertLess(distance(seen(x, 20), seen(x, p['top'] + 3)), 90, 'the notch is not in the top colour')
-        self.assertLess(distance(seen(x, 1024 - 15), seen(x, p['top'] + p['height'] - 3)), 90)
+        self.assertLess(distance(seen(x, 20), seen(x, p['top'] + 0.5, 0)), 90, 'the notch is not in the top colour')
+        self.assertLess(distance(seen(x, 844 - 15), seen(x, p['top'] + p['height'] - 0.5, 0)), 90)
         self.shape.tap('settingsItem')
         self.game.settle(0.8)
-        self.shape.tap('homeItem')
-        self.game.wait_scene('MainScreen')
-        self.game.settle(0.5)
+        self.shape.tap('homeItem')  # to the mode selection
+        self.game.wait_scene('LevelScreen')
+        self.game.settle(1.5)
         self.check_layout('the next screen after the change')
         self.browser.evaluate('document.documentElement.style.removeProperty("--safe-top"),'
                               'document.documentElement.style.removeProperty("--safe-bottom")')
