@@ -617,6 +617,23 @@ class PhonesAndTabletsTest(unittest.TestCase):
         self.game.open()
         self.game.settle(0.5)
 
+    def open_dress_up(self, width, height, ratio):
+        self.open_at(width, height, ratio)
+        self.shape.tap('playButton')
+        self.game.wait_scene('LevelScreen')
+        self.game.settle(1.5)
+        self.shape.tap('dressupButton')
+        self.game.wait_scene('DressupView')
+        self.game.settle(2)
+
+    def leave_studio(self):
+        """The gear, then the house: back to the mode selection."""
+        self.shape.tap('settingsItem')
+        self.game.settle(0.8)
+        self.shape.tap('homeItem')
+        self.game.wait_scene('LevelScreen')
+        self.game.settle(1.5)
+
     def check_layout(self, where):
         """The screen covers the safe viewport, sharp; its controls lie inside, apart, large enough."""
         p, dump = self.shape.picture(), self.game.dump()
@@ -673,22 +690,12 @@ class PhonesAndTabletsTest(unittest.TestCase):
         self.game.wait_scene('MakeUpView')
         self.game.settle(2)
         self.check_layout(shape + ' make-up studio')
-        for _ in range(6):
-            button = node_named(self.game.dump(), 'lipstickButton')
-            if button and 'touch' in button:
-                break
-            self.shape.tap('pageNextArrow')
-            self.game.settle(0.8)
+        self.turn_tool_pages_to('lipstickButton')
         self.shape.tap('lipstickButton')
         self.game.settle(0.8)
         self.shape.tap('lipstickThumbs[1]')
         self.game.wait('a lipstick on the doll', lambda d: d['look']['LipsNo'] == 2)
-        for _ in range(6):
-            arrow = node_named(self.game.dump(), 'nextSceneArrow')
-            if arrow and 'touch' in arrow:
-                break
-            self.shape.tap('pageNextArrow')
-            self.game.settle(0.8)
+        self.turn_tool_pages_to('nextSceneArrow')
         self.shape.tap('nextSceneArrow')
         self.game.wait_scene('DressupView')
         self.game.settle(2)
@@ -700,14 +707,17 @@ class PhonesAndTabletsTest(unittest.TestCase):
         self.shape.drag('hueSlider', -slider['h'] / 4)
         self.game.wait('the dress re-coloured', lambda d: d['look']['DressPercent'] > 0)
 
+    def turn_tool_pages_to(self, name):
+        """Turns the make-up studio's tool pages on until the page with the control is shown."""
+        for _ in range(6):
+            node = node_named(self.game.dump(), name)
+            if node and 'touch' in node:
+                return
+            self.shape.tap('pageNextArrow')
+            self.game.settle(0.8)
+
     def test_a_phone_turned_sideways_waits_behind_a_card_and_goes_on_when_turned_back(self):
-        self.open_at(390, 844, 3)
-        self.shape.tap('playButton')
-        self.game.wait_scene('LevelScreen')
-        self.game.settle(1.5)
-        self.shape.tap('dressupButton')
-        self.game.wait_scene('DressupView')
-        self.game.settle(2)
+        self.open_dress_up(390, 844, 3)
         self.shape.tap('dressThumbs[1]')
         self.game.wait('a dress on the doll', lambda d: d['look']['DressNo'] == 2)
         before, upright = self.game.dump(), self.shape.picture()
@@ -736,13 +746,7 @@ class PhonesAndTabletsTest(unittest.TestCase):
         self.game.wait('another dress', lambda d: d['look']['DressNo'] == 3)
 
     def test_a_tablet_turned_shows_the_game_whole_with_its_colours_beside_it(self):
-        self.open_at(820, 1180, 2)
-        self.shape.tap('playButton')
-        self.game.wait_scene('LevelScreen')
-        self.game.settle(1.5)
-        self.shape.tap('dressupButton')
-        self.game.wait_scene('DressupView')
-        self.game.settle(2)
+        self.open_dress_up(820, 1180, 2)
         layout = self.game.dump()['window']
 
         self.browser.emulate(1180, 820, 2)
@@ -763,11 +767,7 @@ class PhonesAndTabletsTest(unittest.TestCase):
         # Taps land on the running screen, and the next screen takes the new shape.
         self.shape.tap('dressThumbs[1]')
         self.game.wait('a dress on the doll', lambda d: d['look']['DressNo'] == 2)
-        self.shape.tap('settingsItem')
-        self.game.settle(0.8)
-        self.shape.tap('homeItem')  # to the mode selection
-        self.game.wait_scene('LevelScreen')
-        self.game.settle(1.5)
+        self.leave_studio()
         self.assertEqual(self.game.dump()['window'], {'w': ART_WIDTH, 'h': ART_HEIGHT})
 
         self.browser.emulate(820, 1180, 2)
@@ -792,13 +792,7 @@ class PhonesAndTabletsTest(unittest.TestCase):
         self.assertAlmostEqual(p['css'] * layout['w'], p['width'], delta=0.5, msg=where)
 
     def test_a_viewport_changed_mid_screen_keeps_the_screen_whole_sharp_and_touchable(self):
-        self.open_at(375, 1024, 2)
-        self.shape.tap('playButton')
-        self.game.wait_scene('LevelScreen')
-        self.game.settle(1.5)
-        self.shape.tap('dressupButton')
-        self.game.wait_scene('DressupView')
-        self.game.settle(2)
+        self.open_dress_up(375, 1024, 2)
         layout = self.game.dump()['window']
         self.browser.emulate(768, 1024, 2)
         self.game.settle(0.5)
@@ -819,14 +813,8 @@ class PhonesAndTabletsTest(unittest.TestCase):
         x = p['left'] + p['width'] / 2
         self.assertLess(distance(seen(x, 20), seen(x, p['top'] + 0.5, 0)), 90, 'the notch is not in the top colour')
         self.assertLess(distance(seen(x, 844 - 15), seen(x, p['top'] + p['height'] - 0.5, 0)), 90)
-        self.shape.tap('settingsItem')
-        self.game.settle(0.8)
-        self.shape.tap('homeItem')  # to the mode selection
-        self.game.wait_scene('LevelScreen')
-        self.game.settle(1.5)
+        self.leave_studio()
         self.check_layout('the next screen after the change')
-        self.browser.evaluate('document.documentElement.style.removeProperty("--safe-top"),'
-                              'document.documentElement.style.removeProperty("--safe-bottom")')
 
 
 if __name__ == '__main__':
