@@ -128,7 +128,11 @@ std::string stateDumpJson() {
         .member("frame", uint64_t(director.frameCount()))
         .member("scene", runningScreenName());
 
-    const bl::Size window = director.winSize();
+    // The window the running screen was laid out for: its nodes' boxes are in its pixels, also after the
+    // host's surface changed size for the next screen.
+    const bl::Scene* running = director.runningScene();
+    const bl::Size window =
+        running && running->contentSize().width > 0 ? running->contentSize() : director.winSize();
     json.key("window").beginObject().member("w", window.width).member("h", window.height).endObject();
 
     json.key("look").beginObject();

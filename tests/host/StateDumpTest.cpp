@@ -94,6 +94,8 @@ TEST_F(StateDumpBoxes, GiveTheWindowAndEveryNodesBoxAndTheTouchAreaOfControlsTha
     addNode(view, "halfShown", {40, 40}, {50, 80})->setTapCondition(always);
     addNode(view, "scrolledAway", {40, 40}, {0, 120})->setTapCondition(always);
 
+    // The next screen's surface changes size: the running screen's boxes stay in its own window.
+    bl::Director::instance().setWinSize({1000, 2000});
     std::string dump = host::stateDumpJson();
     EXPECT_NE(dump.find(R"("window":{"w":720,"h":1600})"), std::string::npos);
 
