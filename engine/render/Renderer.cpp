@@ -172,13 +172,17 @@ void Renderer::setFrameTarget(unsigned framebuffer, std::function<Rect()> viewpo
 
 void Renderer::refreshFrameViewport() {
     Target& frame = targets_.front();
-    if (frameViewport_) {
-        frame.viewport = frameViewport_();
-    } else if (frameArea_.width > 0 && frameArea_.height > 0) {
+    // A view resized by its host (a page's canvas) is drawn whole at its new size.
+    const Rect shown = frameViewport_ && !viewResized_ ? frameViewport_()
+                                                       : wholeTarget(static_cast<int>(viewPixels_.width),
+                                                                     static_cast<int>(viewPixels_.height));
+    if (frameArea_.width > 0 && frameArea_.height > 0) {
         // A frame area of another size than the view is shown whole in it, centred at one scale.
-        frame.viewport = letterboxViewport(frameArea_, viewPixels_);
+        const Rect fitted = letterboxViewport(frameArea_, shown.size);
+        frame.viewport = {shown.minX() + fitted.minX(), shown.minY() + fitted.minY(), fitted.size.width,
+                          fitted.size.height};
     } else {
-        frame.viewport = wholeTarget(frame.width, frame.height);
+        frame.viewport = shown;
     }
 }
 
@@ -421,6 +425,7 @@ Size Renderer::targetSize() const {
 void Renderer::resizeView(int width, int height) {
     flush();
     viewPixels_ = {static_cast<float>(width), static_cast<float>(height)};
+    viewResized_ = true;
     fitViewTarget();
 }
 

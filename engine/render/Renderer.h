@@ -183,7 +183,8 @@ class Renderer : private GLRestorable {
     std::vector<CapturedDraw>* drawCapture_ = nullptr;
     bool recordOnly_ = false;
     Size frameArea_;
-    Size viewPixels_; ///< the view's framebuffer size
+    Size viewPixels_;          ///< the view's framebuffer size
+    bool viewResized_ = false; ///< the host set that size (resizeView)
     bool frameFitsScene_ = false;
 };
 
