@@ -17,6 +17,7 @@ endfunction()
 
 web_dependency(png libpng16.a libz.a)
 web_dependency(turbojpeg libturbojpeg.a)
+web_dependency(webp libwebpdecoder.a)
 web_dependency(pugixml libpugixml.a)
 
 # The art the native build drew (artgen cannot run in a browser), packed plain into the page.

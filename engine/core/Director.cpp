@@ -158,6 +158,10 @@ void Director::mainLoop() {
     eventDispatcher_->deliverQueued(running_);
     applyPendingScene();
 
+    if (timerHold_ && !timerHold_()) {
+        timerHold_ = nullptr;
+    }
+    scheduler_->setTimersHeld(bool(timerHold_));
     scheduler_->update(time_);
     applyPendingScene();
 
@@ -268,6 +272,7 @@ void Director::reset() {
     tasks.clear();
     eventDispatcher_->reset();
     scheduler_->reset();
+    timerHold_ = nullptr;
     actionManager_->reset();
     drainPool();
     frameCount_ = 0;

@@ -101,6 +101,9 @@ class Director {
     EventDispatcher& eventDispatcher() { return *eventDispatcher_; }
     /// Queues a task for the main thread (safe from any thread); run at the start of the next frame.
     void postToMainThread(std::function<void()> task);
+    /// While hold() answers true the scheduler's timers count on without firing (a screen's next step
+    /// waits for files on their way); asked at step 2 of each frame and forgotten once it answers false.
+    void holdTimersWhile(std::function<bool()> hold) { timerHold_ = std::move(hold); }
     /// Installs the function that draws a frame (the render area provides it).
     void setFrameDrawer(FrameDrawer drawer) { frameDrawer_ = std::move(drawer); }
     /// Whether the host should show frame statistics.
@@ -155,6 +158,7 @@ class Director {
     std::mutex queueMutex_;
     std::vector<std::function<void()>> mainThreadQueue_;
     FrameDrawer frameDrawer_;
+    std::function<bool()> timerHold_;
     bool displayStats_ = false;
     std::atomic<bool> ended_ = false;
 };

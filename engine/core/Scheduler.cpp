@@ -227,7 +227,7 @@ void Scheduler::runTimers() {
             timer->lastTime = now_;
         }
     }
-    while (Timer* timer = nextDueTimer()) {
+    while (Timer* timer = timersHeld_ ? nullptr : nextDueTimer()) {
         fire(*timer);
     }
 }
@@ -281,6 +281,7 @@ void Scheduler::sweep() {
 void Scheduler::reset() {
     unscheduleAll();
     now_ = 0;
+    timersHeld_ = false;
 }
 
 } // namespace bl

@@ -65,6 +65,9 @@ class Scheduler {
     double now() const { return now_; }
     /// Drops everything and sets the time back to 0.
     void reset();
+    /// While held, timers count on but none fires; those that came due fire, in order, at the first
+    /// update after.
+    void setTimersHeld(bool held) { timersHeld_ = held; }
 
   private:
     struct UpdateEntry {
@@ -87,6 +90,7 @@ class Scheduler {
 
     double now_ = 0;
     bool updating_ = false;
+    bool timersHeld_ = false;
     std::vector<UpdateEntry> updates_;
     std::vector<UpdateEntry> pendingUpdates_;
     std::vector<std::unique_ptr<Timer>> timers_;

@@ -2,6 +2,7 @@
 // Finding and reading the game's files: ordered search paths with the
 // packaged-asset folder searched last, and the writable folder.
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -31,6 +32,11 @@ class FileUtils {
     /// The whole content of a file found through the search order.
     std::optional<std::vector<uint8_t>> readData(const std::string& name) const;
 
+    /// The host is still bringing files in (over a network, say): a file not found now may come later.
+    /// Off by default, where a file not found is missing.
+    void setFilesArriving(bool arriving) { filesArriving_ = arriving; }
+    bool filesArriving() const { return filesArriving_; }
+
     /// The folder the game may write into, ending with '/'; created on demand.
     std::string writableFolder() const;
     /// Moves the writable folder (for example under the host's data folder).
@@ -51,6 +57,7 @@ class FileUtils {
     std::vector<std::string> searchPaths_;
     std::string packagedAssetsPath_;
     std::string writableFolder_;
+    std::atomic<bool> filesArriving_ = false;
 };
 
 } // namespace bl

@@ -10,6 +10,7 @@
 #include <memory>
 #include <png.h>
 #include <turbojpeg.h>
+#include <webp/decode.h>
 
 namespace bl {
 
@@ -28,6 +29,10 @@ bool isPng(const uint8_t* bytes, size_t size) {
 
 bool isJpeg(const uint8_t* bytes, size_t size) {
     return size >= 3 && bytes[0] == 0xff && bytes[1] == 0xd8;
+}
+
+bool isWebp(const uint8_t* bytes, size_t size) {
+    return size >= 12 && std::memcmp(bytes, "RIFF", 4) == 0 && std::memcmp(bytes + 8, "WEBP", 4) == 0;
 }
 
 // Deflate spends at least two bits on a run of 258 bytes, so no PNG's rows unpack to more than this many
@@ -131,6 +136,27 @@ std::optional<Image> decodeJpeg(const uint8_t* bytes, size_t size, std::string* 
     }
     // JPEG has no alpha: opaque, so straight and premultiplied agree.
     return Image(width, height, std::move(pixels), true);
+}
+
+// WebP (the web build's pictures, lossless). Its prefix codes may spend no bits at all on a run, so no
+// size follows from its bytes: only the side limit holds.
+std::optional<Image> decodeWebp(const uint8_t* bytes, size_t size, std::string* error) {
+    int width = 0, height = 0;
+    if (!WebPGetInfo(bytes, size, &width, &height)) {
+        setError(error, "bad WebP: unreadable header");
+        return std::nullopt;
+    }
+    if (const std::string refused = refusedSize(width, height, 0, size); !refused.empty()) {
+        setError(error, "bad WebP: " + refused);
+        return std::nullopt;
+    }
+    const int stride = width * 4;
+    std::vector<uint8_t> pixels(static_cast<size_t>(stride) * height);
+    if (!WebPDecodeRGBAInto(bytes, size, pixels.data(), pixels.size(), stride)) {
+        setError(error, "bad WebP: damaged data");
+        return std::nullopt;
+    }
+    return Image(width, height, std::move(pixels));
 }
 
 std::vector<uint8_t> encodePng(const Image& image, bool withAlpha) {
@@ -251,7 +277,10 @@ std::optional<Image> Image::decode(const uint8_t* bytes, size_t size, std::strin
     if (isJpeg(bytes, size)) {
         return decodeJpeg(bytes, size, error, warning);
     }
-    setError(error, "neither PNG nor JPEG");
+    if (isWebp(bytes, size)) {
+        return decodeWebp(bytes, size, error);
+    }
+    setError(error, "neither PNG, JPEG nor WebP");
     return std::nullopt;
 }
 

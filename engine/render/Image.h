@@ -1,6 +1,6 @@
 #pragma once
-// Decoded pictures in memory (8-bit RGBA, rows top-down) and their PNG and
-// JPEG codecs.
+// Decoded pictures in memory (8-bit RGBA, rows top-down), their PNG and JPEG
+// codecs, and a WebP decoder.
 
 #include "base/Math.h"
 
@@ -24,9 +24,10 @@ class Image {
     /// A picture of the given size; `rgba` holds width * height * 4 bytes.
     Image(int width, int height, std::vector<uint8_t> rgba, bool premultiplied = false);
 
-    /// Decodes PNG or JPEG bytes (told apart by their signature); on failure returns nothing and sets
-    /// `error`. A picture larger than kMaxSide a side, or larger than its bytes can hold, is refused
-    /// unread. A picture decoded from damaged data (a JPEG cut short) sets `warning` to say so.
+    /// Decodes PNG, JPEG or WebP bytes (told apart by their signature, whatever the file's name); on failure
+    /// returns nothing and sets `error`. A picture larger than kMaxSide a side, or larger than its bytes can
+    /// hold, is refused unread. A picture decoded from damaged data (a JPEG cut short) sets `warning` to say
+    /// so.
     static std::optional<Image> decode(const uint8_t* bytes, size_t size, std::string* error = nullptr,
                                        std::string* warning = nullptr);
     /// Reads a file found through FileUtils and decodes it; logs a clear error on failure and a warning

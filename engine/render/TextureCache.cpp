@@ -1,6 +1,7 @@
 #include "render/TextureCache.h"
 
 #include "base/Log.h"
+#include "core/Director.h"
 #include "platform/FileUtils.h"
 #include "render/Image.h"
 #include "render/Texture2D.h"
@@ -89,20 +90,51 @@ void TextureCache::uploadPreloadedImages(double seconds) {
 }
 
 void TextureCache::preloadImages(const std::vector<std::string>& filenames) {
+    const FileUtils& files = FileUtils::instance();
     std::vector<std::string> paths;
+    const bool awaiting = !awaited_.empty();
     for (const std::string& name : filenames) {
-        std::string full = FileUtils::instance().fullPathForFilename(name);
-        if (!full.empty() && textures_.count(full) == 0 && uploadedAhead_.count(full) == 0 &&
-            !failedBefore(full)) {
+        std::string full = files.fullPathForFilename(name);
+        if (full.empty() && files.filesArriving()) {
+            awaited_.push_back(name);
+        } else if (!full.empty() && textures_.count(full) == 0 && uploadedAhead_.count(full) == 0 &&
+                   !failedBefore(full)) {
             paths.push_back(std::move(full));
         }
     }
     preloader_.preload(paths);
+    if (!awaiting && !awaited_.empty()) {
+        Director::instance().holdTimersWhile([this] { return awaitingFiles(); });
+    }
+}
+
+bool TextureCache::awaitingFiles() {
+    if (awaited_.empty()) {
+        return false;
+    }
+    if (!FileUtils::instance().filesArriving()) {
+        // Nothing more comes: what is still missing is missing, and its screen says so when built.
+        awaited_.clear();
+        return false;
+    }
+    std::vector<std::string> come;
+    std::erase_if(awaited_, [&](const std::string& name) {
+        if (!FileUtils::instance().isFileExist(name)) {
+            return false;
+        }
+        come.push_back(name);
+        return true;
+    });
+    if (!come.empty()) {
+        preloadImages(come);
+    }
+    return !awaited_.empty();
 }
 
 void TextureCache::dropPreloadedImages() {
     preloader_.clear();
     uploadedAhead_.clear();
+    awaited_.clear();
 }
 
 Texture2D* TextureCache::textureForKey(const std::string& filename) const {

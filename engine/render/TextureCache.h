@@ -30,10 +30,14 @@ class TextureCache {
     /// missing and failed files are skipped. The pictures are not in the cache until addImage asks for them:
     /// removeAllTextures keeps them for the screen they were decoded for.
     void preloadImages(const std::vector<std::string>& filenames);
+    /// True while a file preloadImages was asked for is not here yet and FileUtils says files are still
+    /// arriving; one that has come meanwhile is queued for decoding then. Until then the director holds
+    /// its timers, so the screen those pictures are for is built once they are in place.
+    bool awaitingFiles();
     /// Uploads pictures the workers have finished for up to that many seconds (at least one when any is
     /// finished), so that the build that asks for them does not upload them all in one frame.
     void uploadPreloadedImages(double seconds);
-    /// Forgets the pictures decoded or uploaded ahead that no addImage took.
+    /// Forgets the pictures decoded or uploaded ahead that no addImage took, and the files awaited.
     void dropPreloadedImages();
     /// Number of pictures decoded or uploaded ahead (or on their way) and not taken yet.
     size_t preloadedImages() const { return preloader_.pending() + uploadedAhead_.size(); }
@@ -76,6 +80,8 @@ class TextureCache {
     std::unordered_map<std::string, RefPtr<Texture2D>> uploadedAhead_;
     // Pictures that failed to load, by key, with their file's stamp then: a changed file is tried again.
     std::unordered_map<std::string, FileStamp> failed_;
+    // Files asked to be preloaded that were not here yet, by name, while more files were arriving.
+    std::vector<std::string> awaited_;
 };
 
 } // namespace bl

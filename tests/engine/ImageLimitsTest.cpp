@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <webp/encode.h>
 
 namespace {
 
@@ -57,6 +58,28 @@ Bytes jpegClaiming(uint16_t width, uint16_t height) {
     return jpeg;
 }
 
+/// Lossless WebP of a picture, as the web build's packs hold them.
+Bytes webpOf(const Image& image) {
+    uint8_t* out = nullptr;
+    const size_t size =
+        WebPEncodeLosslessRGBA(image.pixels().data(), image.width(), image.height(), image.width() * 4, &out);
+    Bytes bytes(out, out + size);
+    WebPFree(out);
+    return bytes;
+}
+
+/// A small real lossless WebP whose header claims another size (14 bits each, less one, after its
+/// signature byte).
+Bytes webpClaiming(uint32_t width, uint32_t height) {
+    Bytes webp = webpOf(Image(1, 1, {10, 20, 30, 255}));
+    EXPECT_EQ(std::string(webp.begin() + 12, webp.begin() + 16), "VP8L");
+    const uint32_t bits = (width - 1) | (height - 1) << 14 | (webp[24] & 0xf0u) << 24;
+    for (int i = 0; i < 4; ++i) {
+        webp[21 + i] = uint8_t(bits >> (8 * i));
+    }
+    return webp;
+}
+
 /// A picture of noise, which compresses badly: a cut keeps much of its data.
 Image noise(int width, int height) {
     Bytes rgba(size_t(width) * height * 4);
@@ -94,6 +117,7 @@ TEST(ImageLimits, SizesNoPictureNeedsOrItsBytesCannotHoldAreRefusedFromTheHeader
         {"JPEG past the largest side", jpegClaiming(16384, 16384),
          "claims 16384 x 16384 pixels, more than the"},
         {"JPEG in a few bytes", jpegClaiming(4000, 4000), "claims 4000 x 4000 pixels, more than its"},
+        {"WebP past the largest side", webpClaiming(9000, 16), "claims 9000 x 16 pixels, more than the 8192"},
     };
     for (const Case& c : cases) {
         std::string error;
@@ -136,3 +160,23 @@ TEST(ImageLimits, APictureCutShortSaysSoAndAJpegStillShows) {
 }
 
 } // namespace
+
+// The web build's pictures are lossless WebP under their PNG names: the very pixels of the PNG.
+TEST(ImageWebp, ALosslessWebpDecodesToThePixelsOfItsPngAndDamageIsRefused) {
+    Image picture = noise(61, 37);
+    for (size_t i = 3; i < picture.pixels().size(); i += 4) {
+        picture.pixels()[i] = uint8_t(1 + i % 255); // alpha everywhere but 0, whose colour a coder may drop
+    }
+    const Bytes webp = webpOf(picture);
+    std::string error;
+    std::optional<Image> decoded = Image::decode(webp.data(), webp.size(), &error);
+    ASSERT_TRUE(decoded) << error;
+    EXPECT_EQ(decoded->width(), 61);
+    EXPECT_EQ(decoded->height(), 37);
+    EXPECT_FALSE(decoded->premultiplied());
+    EXPECT_EQ(decoded->pixels(), picture.pixels());
+
+    const Bytes cut(webp.begin(), webp.begin() + webp.size() / 2);
+    EXPECT_FALSE(Image::decode(cut.data(), cut.size(), &error));
+    EXPECT_NE(error.find("bad WebP"), std::string::npos) << error;
+}

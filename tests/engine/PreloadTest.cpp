@@ -2,10 +2,14 @@
 // on the spot, failures logged and tried once, and kept or dropped by the
 // cache's rules.
 
+#include "CoreFixture.h"
 #include "RenderFixture.h"
 #include "base/BackgroundJobs.h"
 #include "base/Log.h"
+#include "core/Director.h"
 #include "core/Scene.h"
+#include "core/Scheduler.h"
+#include "platform/FileUtils.h"
 #include "render/ImagePreloader.h"
 #include "render/Texture2D.h"
 #include "render/TextureCache.h"
@@ -181,6 +185,51 @@ TEST_F(Preload, DroppedAndCachedPicturesAreNotKept) {
     uploadAhead(1);
     cache.dropPreloadedImages();
     EXPECT_EQ(cache.preloadedImages(), 0u) << "uploaded ones are dropped too";
+}
+
+// Pictures asked for ahead while the host still brings files in: the director's timers (the step that
+// builds their screen) wait until the files are in place, or until nothing more is coming.
+TEST_F(Preload, TimersWaitForPicturesStillArriving) {
+    struct Case {
+        const char* what;
+        bool arriving;     // the host says files are still coming
+        bool comes;        // the file is put in place after 1 s
+        double firesAfter; // seconds of game time until the timer fires
+    };
+    const Case cases[] = {
+        {"nothing arriving: a missing file does not hold", false, false, 0.5},
+        {"arriving: held until the file is in place", true, true, 1.0},
+        {"arriving, then no more files: held until then", true, false, 1.0},
+    };
+    TextureCache& cache = TextureCache::instance();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::runFixedStepScene();
+        const std::string late = dir_ + "late.png";
+        std::filesystem::remove(late);
+        FileUtils::instance().setSearchPaths({dir_});
+        FileUtils::instance().setFilesArriving(c.arriving);
+        double firedAt = -1;
+        cache.preloadImages({"late.png"});
+        Director::instance().scheduler().scheduleOnce([&](float) { firedAt = Director::instance().time(); },
+                                                      this, 0.5f, false, "build");
+        test::runFrames(60);
+        EXPECT_EQ(firedAt >= 0, !c.arriving) << "fired during the first second";
+        if (c.comes) {
+            test::writePng(late, gradient(8, 8));
+        } else {
+            FileUtils::instance().setFilesArriving(false);
+        }
+        test::runFrames(2);
+        EXPECT_NEAR(firedAt, c.firesAfter, 2.5 / 60) << "fired in the frame after the wait ended";
+        if (c.comes) {
+            EXPECT_EQ(cache.preloadedImages(), 1u) << "the picture that came is decoded ahead";
+        }
+        cache.dropPreloadedImages();
+    }
+    FileUtils::instance().setFilesArriving(false);
+    FileUtils::instance().setSearchPaths({});
+    Director::instance().reset();
 }
 
 // The workers decode at a lower priority than the drawing thread, and only they do.
