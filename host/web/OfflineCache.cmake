@@ -1,8 +1,18 @@
-# Writes the site's service worker from its template: every file it keeps for offline play with the
-# SHA-1 of its bytes, and a version made from them all, so a new build is a new cache.
+# Writes the bytes of every file into the page's loader, then the site's service worker from its template:
+# every file it keeps for offline play with the SHA-1 of its bytes, and a version made from them all, so a
+# new build is a new cache.
 file(GLOB files RELATIVE ${SITE_DIR} ${SITE_DIR}/*)
 list(REMOVE_ITEM files sw.js sw.js.in)
 list(SORT files)
+# The loader's progress bar counts against the bytes of each file.
+set(sizes "")
+foreach(name ${files})
+  file(SIZE ${SITE_DIR}/${name} size)
+  string(APPEND sizes "'${name}': ${size}, ")
+endforeach()
+file(READ ${SITE_DIR}/loader.js loader)
+string(REPLACE "/*@SIZES@*/" "${sizes}" loader "${loader}")
+file(WRITE ${SITE_DIR}/loader.js "${loader}")
 set(hashes "")
 set(list "")
 foreach(name ${files})

@@ -2,6 +2,7 @@
 
 #include "StateDump.h"
 #include "base/Log.h"
+#include "platform/FileUtils.h"
 #include "platform/MessageBox.h"
 #include "platform/NativeInterface.h"
 #include "render/GLView.h"
@@ -19,6 +20,8 @@ constexpr const char* kCanvas = "#canvas";
 constexpr const char* kDataRoot = "/data";
 constexpr const char* kPackDir = "/pack";
 constexpr long kNoFinger = -1;
+// The pack with the art of the splash's way to the main menu, and of the mode selection.
+constexpr const char* kMenusPack = "shell";
 
 SessionConfig pageConfig() {
     SessionConfig config;
@@ -160,6 +163,8 @@ WebHost::WebHost() : session_(pageConfig()), services_(session_.config().folders
 }
 
 bool WebHost::run(const std::function<void()>& entry) {
+    // The page fetches the art while the game starts: screens asked for ahead wait for their pictures.
+    bl::FileUtils::instance().setFilesArriving(true);
     NativeInterface::setHost(&services_);
     bl::MessageBox::setPresenter(
         [this](const std::string& title, const std::string& text, bl::MessageBox::Answered answered) {
@@ -230,6 +235,18 @@ void WebHost::finger(TouchPhase phase, double clientX, double clientY) {
     const double x = (clientX - box.left) / box.width * pixels.width;
     const double y = (1.0 - (clientY - box.top) / box.height) * pixels.height;
     session_.touchAtPixel(phase, {float(x), float(y)});
+}
+
+void WebHost::packArrived(const std::string& name, bool ok) {
+    bl::logf(ok ? bl::LogLevel::Info : bl::LogLevel::Error, "art: pack %s %s", name.c_str(),
+             ok ? "in place" : "could not be fetched");
+    if (name == kMenusPack) {
+        services_.resourcesArrived(ok);
+    }
+}
+
+void WebHost::packsDone() {
+    bl::FileUtils::instance().setFilesArriving(false);
 }
 
 void WebHost::visibility(bool hidden) {

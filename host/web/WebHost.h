@@ -18,7 +18,8 @@ namespace host {
 
 class WebHost {
   public:
-    /// The page's files: the art under /data/cache/Resources, the splash under /pack.
+    /// The page's files: the art under /data/cache/Resources as the page brings it in, the splash under
+    /// /pack.
     WebHost();
 
     /// Starts the game that entry creates and hands the frames to the browser; false when it cannot start.
@@ -41,6 +42,11 @@ class WebHost {
     void finger(TouchPhase phase, double clientX, double clientY);
     /// The page was hidden or shown again.
     void visibility(bool hidden);
+    /// A pack of art is in place in the game's files, or could not be fetched; the menus' pack answers
+    /// the game's extraction.
+    void packArrived(const std::string& name, bool ok);
+    /// No more art comes: a file still missing is missing.
+    void packsDone();
 
   private:
     /// Shows a game message as a page dialog; answered runs when the player closes it.

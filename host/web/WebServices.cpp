@@ -26,6 +26,14 @@ EM_JS(void, web_rating_prompt, (), {
     }
 });
 
+// A screen of the game is built (its name as analytics get it): the page fetches the studios' art once
+// the main menu is up.
+EM_JS(void, web_screen_built, (const char* name), {
+    if (Module.page && Module.page.screenBuilt) {
+        Module.page.screenBuilt(UTF8ToString(name));
+    }
+});
+
 // The number of the last picture saved on this browser, kept by the page across visits (0 for none).
 EM_JS(int, web_last_picture, (), {
     try {
@@ -64,15 +72,32 @@ std::string WebServices::cachePath() {
 }
 
 void WebServices::unzipResources(const std::string&) {
-    // The page's data put the art in place before the game started.
+    extractionAsked_ = true;
+    if (resources_ != Resources::Arriving) {
+        answerExtraction();
+    } else {
+        bl::logf(bl::LogLevel::Info, "resources: waiting for the page to bring the art in");
+    }
+}
+
+void WebServices::resourcesArrived(bool ok) {
+    resources_ = ok ? Resources::InPlace : Resources::Failed;
+    if (extractionAsked_) {
+        answerExtraction();
+    }
+}
+
+void WebServices::answerExtraction() {
+    extractionAsked_ = false;
     const std::filesystem::path resources = folders_.cache / "Resources";
     std::error_code error;
-    const bool ok =
-        std::filesystem::is_directory(resources, error) && !std::filesystem::is_empty(resources, error);
+    const bool ok = resources_ == Resources::InPlace && std::filesystem::is_directory(resources, error) &&
+                    !std::filesystem::is_empty(resources, error);
     if (ok) {
         bl::logf(bl::LogLevel::Info, "resources: in place in %s", resources.c_str());
     } else {
-        bl::logf(bl::LogLevel::Error, "resources: the page's data has no art in %s", resources.c_str());
+        bl::logf(bl::LogLevel::Error, "resources: the page could not bring the art into %s",
+                 resources.c_str());
     }
     NativeInterface::nativeUnzipCallBack(ok);
 }
@@ -121,6 +146,7 @@ void WebServices::setUserProperty(const std::string& name, const std::string& va
 
 void WebServices::setCurrentScreen(const std::string& name, const std::string& screenClass) {
     record("screen", {{"name", name}, {"class", screenClass}});
+    web_screen_built(name.c_str());
 }
 
 void WebServices::initRatingPrompt() {

@@ -1,6 +1,6 @@
 #pragma once
-// The web page's services. The art comes packed into the page's data, already in place under the
-// cache folder, so extraction only checks it is there. A save puts the picture into the page's
+// The web page's services. The page fetches the art and writes it under the cache folder itself, so
+// extraction is waiting for the menus' art to be in place. A save puts the picture into the page's
 // gallery folder under its next number and hands it to the page (the share sheet with the file where
 // the browser has one, else a download); share does the same behind the parental gate. More games and
 // the rating prompt are page dialogs; analytics go to a log in the page's own files.
@@ -35,16 +35,24 @@ class WebServices : public HostServices {
 
     /// The player gave the game that many stars in the page's rating dialog.
     void rated(int stars);
+    /// The page has put the menus' art in place (or could not fetch it): an extraction asked for is
+    /// answered now, one asked for later at once.
+    void resourcesArrived(bool ok);
 
   private:
     std::filesystem::path snapshot() const { return folders_.writable / kSnapshotName; }
     void record(const std::string& event, const AnalyticsLog::Fields& fields = {});
     /// A gallery picture the page has read: its number is kept for later visits, its file goes.
     void pictureHandedOver(const std::filesystem::path& picture);
+    void answerExtraction();
+
+    enum class Resources { Arriving, InPlace, Failed };
 
     DataFolders folders_;
     Gallery gallery_;
     AnalyticsLog analytics_;
+    Resources resources_ = Resources::Arriving;
+    bool extractionAsked_ = false;
 };
 
 } // namespace host

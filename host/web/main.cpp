@@ -43,6 +43,20 @@ EMSCRIPTEN_KEEPALIVE void brisolane_back() {
     }
 }
 
+/// A pack of art the page has written into the game's files (ok), or could not fetch.
+EMSCRIPTEN_KEEPALIVE void brisolane_pack(const char* name, int ok) {
+    if (theHost) {
+        theHost->packArrived(name, ok != 0);
+    }
+}
+
+/// The page brings no more art.
+EMSCRIPTEN_KEEPALIVE void brisolane_packs_done() {
+    if (theHost) {
+        theHost->packsDone();
+    }
+}
+
 /// Stars given in the page's rating dialog.
 EMSCRIPTEN_KEEPALIVE void brisolane_rated(int stars) {
     if (theHost) {

@@ -1,8 +1,8 @@
 #!/usr/bin/python3
 """Serves the web build's site on 127.0.0.1 and prints its address.
 
-Text, scripts and the WebAssembly go out gzip-compressed when the browser accepts it (as any static
-host would send them); the art is compressed already. Every answer asks the browser to check back,
+Text, scripts, the WebAssembly and the packs of art go out gzip-compressed when the browser accepts it
+(as any static host would send them; each file compressed once). Every answer asks the browser to check back,
 so a new build shows at once; the service worker keeps the files for offline play.
 """
 import argparse
@@ -11,9 +11,27 @@ import gzip
 import http.server
 import os
 import sys
+import threading
 
-COMPRESSIBLE = ('.html', '.js', '.css', '.wasm', '.json', '.webmanifest')
+COMPRESSIBLE = ('.html', '.js', '.css', '.wasm', '.json', '.webmanifest', '.pack')
 TYPES = {'.wasm': 'application/wasm', '.webmanifest': 'application/manifest+json', '.data': 'application/octet-stream'}
+
+
+_compressed = {}
+_compressed_lock = threading.Lock()
+
+
+def compressed(path, modified):
+    """The file's gzip bytes, made once for each version of it."""
+    key = (path, modified)
+    with _compressed_lock:
+        body = _compressed.get(key)
+    if body is None:
+        with open(path, 'rb') as f:
+            body = gzip.compress(f.read(), 6)
+        with _compressed_lock:
+            _compressed[key] = body
+    return body
 
 
 class SiteHandler(http.server.SimpleHTTPRequestHandler):
@@ -37,8 +55,7 @@ class SiteHandler(http.server.SimpleHTTPRequestHandler):
                 return
         except (TypeError, ValueError):
             pass
-        with open(path, 'rb') as f:
-            body = gzip.compress(f.read(), 6)
+        body = compressed(path, os.stat(path).st_mtime_ns)
         self.send_response(200)
         self.send_header('Content-Type', self.guess_type(path))
         self.send_header('Content-Encoding', 'gzip')

@@ -78,10 +78,14 @@ class Connection:
         self.next_id = 0
         self.events = []
 
-    def send(self, method, **params):
+    def send(self, method, session=None, **params):
+        """A command, to the target of an attached session when given; returns its answer."""
         self.next_id += 1
         wanted = self.next_id
-        self.socket.send(json.dumps({'id': wanted, 'method': method, 'params': params}))
+        message = {'id': wanted, 'method': method, 'params': params}
+        if session:
+            message['sessionId'] = session
+        self.socket.send(json.dumps(message))
         while True:
             message = json.loads(self.socket.recv())
             if message.get('id') == wanted:
@@ -116,7 +120,7 @@ class Connection:
 class Browser:
     """A fresh headless Chromium with one page of a given viewport; downloads land in a folder."""
 
-    def __init__(self, width=768, height=1024, scale=1):
+    def __init__(self, width=768, height=1024, scale=1, mobile=False):
         self.profile = tempfile.mkdtemp(prefix='brisolane-chromium-')
         self.downloads = os.path.join(self.profile, 'downloads')
         os.makedirs(self.downloads)
@@ -134,7 +138,7 @@ class Browser:
         self.page.send('Page.enable')
         self.page.send('Runtime.enable')
         self.page.send('Emulation.setDeviceMetricsOverride', width=width, height=height,
-                       deviceScaleFactor=scale, mobile=False)
+                       deviceScaleFactor=scale, mobile=mobile)
         self.page.send('Emulation.setTouchEmulationEnabled', enabled=True, maxTouchPoints=5)
 
     def emulate(self, width, height, scale, mobile=True):

@@ -427,7 +427,7 @@ class WebSiteTest(unittest.TestCase):
         self.assertEqual(twice, {}, 'files sent more than once')
         site_bytes = sum(os.path.getsize(os.path.join(SITE, name)) for name in os.listdir(SITE))
         self.assertLessEqual(self.site.bytes_sent(), site_bytes)
-        self.assertIn('/brisolane.data', sent)
+        self.assertIn('/shell.pack', sent)
 
     def test_a_new_version_replaces_the_cached_one_whole_at_the_next_start(self):
         folder = tempfile.mkdtemp(prefix='brisolane-site-')

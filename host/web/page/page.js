@@ -1,6 +1,7 @@
 // The page around the game: the canvas placed where the game says, the page's dialogs (messages,
 // the grown-ups' question, rating, more games), pictures handed to the share sheet or downloaded, the
-// back gesture, offline play, and window.brisolane for tests and the curious.
+// back gesture, offline play, and window.brisolane for tests and the curious. loader.js brings the
+// game and its art in.
 'use strict';
 
 (function() {
@@ -237,7 +238,8 @@
 
   // The game could not start: a card in the game's style says why, with a way to try again.
   function cannotStart() {
-    status.hidden = true;
+    brisolaneLoader.failed();
+    offlineDone(false);
     var probe = document.createElement('canvas');
     var webgl = !!(window.WebGLRenderingContext && (probe.getContext('webgl') || probe.getContext('experimental-webgl')));
     var text = webgl ? 'Something went wrong while the game was starting.\nPlease try again.'
@@ -247,7 +249,6 @@
   }
 
   var started = false;
-  var status = document.getElementById('status');
   window.Module = {
     canvas: canvas,
     page: {
@@ -259,11 +260,11 @@
       ratingPrompt: ratingPrompt,
       started: function() {
         started = true;
-        status.hidden = true;
+        brisolaneLoader.started();
         trapBack();
-        keepForOffline();
       },
       cannotStart: cannotStart,
+      screenBuilt: function(name) { brisolaneLoader.screenBuilt(name); },
     },
     // A game message; the game learns by its id when it was answered.
     showMessageBox: function(title, text, id) {
@@ -273,13 +274,8 @@
     },
     print: function(text) { console.log(text); },
     printErr: consoleLine,
-    setStatus: function(text) {
-      if (!started && text) {
-        status.hidden = false;
-        status.textContent = text.replace(/\(.*\)/, '');
-      }
-    },
   };
+  brisolaneLoader.attach(Module);
 
   window.brisolane = {
     // The state dump of the game, as the desktop host writes it (JSON text).
@@ -290,6 +286,10 @@
     frameMs: function(frames) { return Module.ccall('brisolane_frame_ms', 'number', ['number'], [frames]); },
     // Resolves true once every file of the site is kept for offline play.
     offlineReady: function() { return offline; },
+    // The packs of art in the game's files so far.
+    packs: function() { return brisolaneLoader.packs(); },
+    // When each file the loading fetched arrived, in milliseconds since the page began.
+    arrivals: function() { return brisolaneLoader.arrivals(); },
     // True once the game draws its frames.
     started: function() { return started; },
     // CSS pixels of one of the running screen's surface pixels (the dump's window pixels).
@@ -310,12 +310,15 @@
   // that the worker keeps each file as it comes instead of fetching the site a second time. When a new
   // version waits, whole, in its own cache, it takes over and this start begins again with it: a page
   // never mixes the files of two versions.
-  var offline = Promise.resolve(false);
+  var offlineDone = null;
+  var offline = new Promise(function(resolve) { offlineDone = resolve; });
   function loadGame() {
-    var script = document.createElement('script');
-    script.src = 'brisolane.js';
-    script.async = true;
-    document.body.appendChild(script);
+    brisolaneLoader.start(function() {
+      var script = document.createElement('script');
+      script.src = 'brisolane.js';
+      script.async = true;
+      document.body.appendChild(script);
+    }).then(keepForOffline);
   }
   function startWithOfflinePlay() {
     if (!('serviceWorker' in navigator) || location.protocol === 'file:') {
@@ -351,17 +354,16 @@
       loadOnce();
     });
   }
-  // Once the game runs, the worker fetches what the page did not need; true when it keeps every file.
+  // Once every pack is in, the worker fetches what the page did not need; true when it keeps every file.
   function keepForOffline() {
     var worker = navigator.serviceWorker && navigator.serviceWorker.controller;
     if (!worker) {
+      offlineDone(false);
       return;
     }
-    offline = new Promise(function(resolve) {
-      var channel = new MessageChannel();
-      channel.port1.onmessage = function(event) { resolve(event.data === true); };
-      worker.postMessage('fill', [channel.port2]);
-    });
+    var channel = new MessageChannel();
+    channel.port1.onmessage = function(event) { offlineDone(event.data === true); };
+    worker.postMessage('fill', [channel.port2]);
   }
   startWithOfflinePlay();
 })();
