@@ -24,15 +24,8 @@ import time
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(ROOT, 'tests', 'web'))
 from browser import Browser, Site  # noqa: E402
+from loading_test import MENU_WATCH  # noqa: E402
 from web_test import Game  # noqa: E402
-
-MENU_WATCH = '''(function watch() {
-  if (window.brisolane && brisolane.screen() === 'MainScreen') {
-    window.menuFrameAt = performance.now();
-    return;
-  }
-  requestAnimationFrame(watch);
-})();'''
 
 
 def wait_for(browser, expression, limit=300):
