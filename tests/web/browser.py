@@ -1,6 +1,9 @@
-"""Headless Chromium driven through the DevTools protocol, and the web build served on 127.0.0.1.
+"""The web build served on 127.0.0.1, headless Chromium driven through the DevTools protocol, and what
+the drivers of the other engines (firefox.py, webkit.py) share.
 
-Small on purpose: launch, one page, commands with their answers, events kept until asked for.
+Every browser class offers the same page calls: navigate, reload, evaluate, screenshot, touch, mouse,
+downloaded, console_entries, close. Small on purpose: one page, commands with their answers, events kept
+until asked for.
 """
 import base64
 import json
@@ -17,6 +20,49 @@ import websocket
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 SERVE = os.path.join(ROOT, 'host', 'web', 'serve.py')
+
+
+# Runs an expression in the page's global scope (statements too) and answers its value, promises awaited,
+# as JSON text: the drivers that answer remote objects of their own need no decoder for them.
+EVALUATE_AS_JSON = ('function(expression) { return new Promise(function(resolve) { resolve((0, eval)(expression)); })'
+                    '.then(function(value) { return JSON.stringify(value === undefined ? null : value); }); }')
+
+
+class Fingers:
+    """The fingers down, so that a touch given as every finger still down (as the DevTools protocol takes it)
+    becomes the fingers that were lifted, the ones put down and the ones that moved."""
+
+    def __init__(self):
+        self.down = {}
+
+    def change(self, kind, points):
+        """Returns the points lifted (where they were), placed and moved, and keeps the new state; points are
+        (x, y, id)."""
+        now = {i: (x, y) for (x, y, i) in points}
+        lifted = [self.down[i] + (i,) for i in self.down if i not in now]
+        placed = [(x, y, i) for (x, y, i) in points if i not in self.down]
+        moved = [(x, y, i) for (x, y, i) in points if i in self.down and kind == 'touchMove']
+        self.down = now
+        return lifted, placed, moved
+
+
+def pointer_actions(source, pointer_type, lifted, placed, moved):
+    """WebDriver input sources (the same in its classic and BiDi protocols) for one touch or mouse change."""
+    sources = []
+    for x, y, i in placed:
+        sources.append((i, [{'type': 'pointerMove', 'x': round(x), 'y': round(y), 'duration': 0},
+                            {'type': 'pointerDown', 'button': 0}]))
+    for x, y, i in moved:
+        sources.append((i, [{'type': 'pointerMove', 'x': round(x), 'y': round(y), 'duration': 0}]))
+    for _, _, i in lifted:
+        sources.append((i, [{'type': 'pointerUp', 'button': 0}]))
+    return [{'type': 'pointer', 'id': '%s%d' % (source, i), 'parameters': {'pointerType': pointer_type},
+             'actions': actions} for i, actions in sources]
+
+
+def mouse_change(kind, x, y):
+    """A mouse press or release as the (lifted, placed, moved) of pointer_actions."""
+    return {'down': ([], [(x, y, 0)], []), 'up': ([(x, y, 0)], [], [])}[kind]
 
 
 def chromium_flags(profile, downloads_off=False):
@@ -71,7 +117,7 @@ class Site:
 
 
 class Connection:
-    """One DevTools websocket: commands and the events that came meanwhile."""
+    """One DevTools or WebDriver BiDi websocket: commands and the events that came meanwhile."""
 
     def __init__(self, url):
         self.socket = websocket.create_connection(url, timeout=120, suppress_origin=True)
@@ -90,7 +136,7 @@ class Connection:
             message = json.loads(self.socket.recv())
             if message.get('id') == wanted:
                 if 'error' in message:
-                    raise RuntimeError('%s: %s' % (method, message['error']))
+                    raise RuntimeError('%s: %s %s' % (method, message['error'], message.get('message', '')))
                 return message.get('result', {})
             if 'method' in message:
                 self.events.append(message)
@@ -117,7 +163,26 @@ class Connection:
         self.socket.close()
 
 
-class Browser:
+class Page:
+    """What every driver's page answers alike."""
+
+    def console(self):
+        """The page's console lines so far."""
+        return [text for _, text in self.console_entries()]
+
+    def end(self, folder):
+        """Ends the browser's process (killed if it lingers), closes its log and removes its folder."""
+        self.process.terminate()
+        try:
+            self.process.wait(timeout=20)
+        except subprocess.TimeoutExpired:
+            self.process.kill()
+            self.process.wait()
+        self.log.close()
+        shutil.rmtree(folder, ignore_errors=True)
+
+
+class Browser(Page):
     """A fresh headless Chromium with one page of a given viewport; downloads land in a folder."""
 
     def __init__(self, width=768, height=1024, scale=1, mobile=False):
@@ -166,14 +231,7 @@ class Browser:
         for connection in (getattr(self, 'page', None), getattr(self, 'browser', None)):
             if connection:
                 connection.close()
-        self.process.terminate()
-        try:
-            self.process.wait(timeout=20)
-        except subprocess.TimeoutExpired:
-            self.process.kill()
-            self.process.wait()
-        self.log.close()
-        shutil.rmtree(self.profile, ignore_errors=True)
+        self.end(self.profile)
 
     def evaluate(self, expression):
         result = self.page.send('Runtime.evaluate', expression=expression, returnByValue=True, awaitPromise=True)
@@ -184,6 +242,16 @@ class Browser:
     def navigate(self, url):
         self.page.send('Page.navigate', url=url)
 
+    def reload(self):
+        self.page.send('Page.reload', ignoreCache=False)
+
+    def downloaded(self, name):
+        """True once the browser has finished a download of that name."""
+        self.browser.poll()
+        done = [e for e in self.browser.events if e['method'] == 'Browser.downloadProgress'
+                and e['params'].get('state') == 'completed']
+        return bool(done) and os.path.exists(os.path.join(self.downloads, name))
+
     def screenshot(self):
         """The page as PNG bytes."""
         return base64.b64decode(self.page.send('Page.captureScreenshot', format='png')['data'])
@@ -193,9 +261,10 @@ class Browser:
         self.page.send('Input.dispatchTouchEvent', type=kind,
                        touchPoints=[{'x': x, 'y': y, 'id': i} for (x, y, i) in points])
 
-    def console(self):
-        """The page's console lines so far."""
-        return [text for _, text in self.console_entries()]
+    def mouse(self, kind, x, y):
+        """The left button pressed (down) or released (up) at a CSS pixel."""
+        self.page.send('Input.dispatchMouseEvent', type={'down': 'mousePressed', 'up': 'mouseReleased'}[kind],
+                       x=x, y=y, button='left', clickCount=1)
 
     def console_entries(self):
         """The page's console lines so far, each as (kind, text): kind is log, warning, error..."""

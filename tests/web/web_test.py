@@ -1,7 +1,10 @@
 #!/usr/bin/python3
-"""The web build in headless Chromium, played by touch events as a player's finger would.
+"""The web build in a browser engine, played by touch events as a player's finger would: the tour of the
+game in Chromium (headless), Firefox and WebKitGTK (each in a window on a virtual display), and the rest of
+the page's behaviour in Chromium.
 
-Usage: web_test.py SITE_DIR [unittest options]
+Usage: web_test.py SITE_DIR chromium|firefox|webkit [unittest options]
+An engine whose browser is not installed is skipped (exit status 77).
 """
 import io
 import json
@@ -15,7 +18,10 @@ import unittest
 
 from PIL import Image
 
+import firefox
+import webkit
 from browser import ROOT, Browser, Site
+from xvfb import Xvfb
 
 SITE = None
 DESIGN_WIDTH, DESIGN_HEIGHT = 768, 1024
@@ -38,7 +44,7 @@ class Game:
     def reload(self):
         """Reloads the page; returns the first dump of the new page's game."""
         origin = self.browser.evaluate('performance.timeOrigin')
-        self.browser.page.send('Page.reload', ignoreCache=False)
+        self.browser.reload()
         deadline = time.monotonic() + PATIENCE
         while True:
             try:
@@ -128,22 +134,20 @@ def changed_share(a, b):
     return sum(1 for p, q in pixels if distance(p, q) > 48) / len(pixels)
 
 
-class WebGameTest(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.site = Site(SITE)
+class Tour:
+    """The game played alike in every engine: each engine's test case runs these on a site of its own."""
 
-    @classmethod
-    def tearDownClass(cls):
-        cls.site.close()
+    def open_browser(self):
+        """A fresh browser of the engine, with one page of 768 x 1024 CSS pixels."""
+        raise NotImplementedError
 
     def setUp(self):
-        self.browser = Browser()
+        self.site = Site(SITE)
+        self.addCleanup(self.site.close)
+        self.browser = self.open_browser()
+        self.addCleanup(self.browser.close)
         self.game = Game(self.browser, self.site.url)
         self.game.open()
-
-    def tearDown(self):
-        self.browser.close()
 
     def go_to_studio(self, button, scene):
         self.game.settle(0.5)
@@ -208,7 +212,7 @@ class WebGameTest(unittest.TestCase):
         self.game.tap(402, 966)  # save
         picture = os.path.join(self.browser.downloads, name)
         deadline = time.monotonic() + PATIENCE
-        while not self.downloaded(picture):
+        while not self.browser.downloaded(name):
             self.assertLess(time.monotonic(), deadline, 'no picture %s was downloaded: %s' %
                             (name, os.listdir(self.browser.downloads)))
             time.sleep(0.05)
@@ -225,11 +229,59 @@ class WebGameTest(unittest.TestCase):
             seen = colour_around(image, x, DESIGN_HEIGHT - 1 - y)
             self.assertLess(distance(seen, screen(x, y)), 90, 'the picture differs from the screen at %d,%d' % (x, y))
 
-    def downloaded(self, path):
-        self.browser.browser.poll()
-        done = [e for e in self.browser.browser.events if e['method'] == 'Browser.downloadProgress'
-                and e['params'].get('state') == 'completed']
-        return bool(done) and os.path.exists(path)
+    def test_a_second_finger_does_nothing(self):
+        self.game.settle(0.5)
+        self.game.tap(550, 470)
+        self.game.wait_scene('LevelScreen')
+        self.game.settle(1.5)
+        self.game.touch('touchStart', (600, 100, 1))  # the first finger rests on the backdrop
+        self.game.frames(1)
+        self.game.touch('touchStart', (600, 100, 1), (317, 352, 2))  # a second one taps the make-up studio
+        self.game.frames(1)
+        self.game.touch('touchEnd', (600, 100, 1))
+        self.game.frames(1)
+        self.game.touch('touchEnd')
+        self.game.settle(2)
+        self.assertEqual(self.game.dump()['scene'], 'LevelScreen')
+        self.game.tap(317, 352)  # the same tap with one finger opens it
+        self.game.wait_scene('MakeUpView')
+
+    def test_the_mouse_is_the_finger(self):
+        self.game.settle(0.5)
+        x, y = self.game.to_page(550, 470)  # play
+        self.browser.mouse('down', x, y)
+        self.game.frames(1)
+        self.browser.mouse('up', x, y)
+        self.game.wait_scene('LevelScreen')
+
+    def test_after_the_first_visit_the_game_plays_offline(self):
+        self.assertTrue(self.browser.evaluate('brisolane.offlineReady()'))
+        self.site.close()  # no server any more
+        self.game.reload()
+        self.game.wait_scene('MainScreen')
+
+    def dialog(self):
+        """The title, text and buttons of the page's dialog on top, or None."""
+        return self.browser.evaluate(
+            '(function() { var c = document.querySelector("#dialogs:not([hidden]) .card:last-child");'
+            ' return c && {title: (c.querySelector("h2") || {}).textContent || "",'
+            ' text: Array.from(c.querySelectorAll("p")).map(function(p) { return p.textContent; }).join("\\n"),'
+            ' buttons: Array.from(c.querySelectorAll("button")).map(function(b) { return b.textContent; })}; })()')
+
+    def press(self, label):
+        self.browser.evaluate('Array.from(document.querySelectorAll("#dialogs .card:last-child button"))'
+                              '.filter(function(b) { return b.textContent === %s; })[0].click()' % json.dumps(label))
+
+    def wait_dialog(self, title):
+        return self.game.wait('the dialog "%s"' % title, lambda d: (self.dialog() or {}).get('title') == title) and \
+            self.dialog()
+
+
+class WebGameTest(Tour, unittest.TestCase):
+    """The tour in headless Chromium, and what the DevTools protocol lets only it show."""
+
+    def open_browser(self):
+        return Browser()
 
     def test_saved_pictures_keep_counting_across_visits(self):
         self.go_to_studio((168, 924), 'DressupView')
@@ -303,22 +355,6 @@ class WebGameTest(unittest.TestCase):
         self.game.tap(100, 900)  # browsers start the sound with the first touch
         self.game.wait('sound out of the game', lambda d: self.browser.evaluate(loudness) > 0.01)
 
-    def dialog(self):
-        """The title, text and buttons of the page's dialog on top, or None."""
-        return self.browser.evaluate(
-            '(function() { var c = document.querySelector("#dialogs:not([hidden]) .card:last-child");'
-            ' return c && {title: (c.querySelector("h2") || {}).textContent || "",'
-            ' text: Array.from(c.querySelectorAll("p")).map(function(p) { return p.textContent; }).join("\\n"),'
-            ' buttons: Array.from(c.querySelectorAll("button")).map(function(b) { return b.textContent; })}; })()')
-
-    def press(self, label):
-        self.browser.evaluate('Array.from(document.querySelectorAll("#dialogs .card:last-child button"))'
-                              '.filter(function(b) { return b.textContent === %s; })[0].click()' % json.dumps(label))
-
-    def wait_dialog(self, title):
-        return self.game.wait('the dialog "%s"' % title, lambda d: (self.dialog() or {}).get('title') == title) and \
-            self.dialog()
-
     def test_the_rating_prompt_asks_a_grown_up_then_takes_the_stars(self):
         self.game.settle(0.5)
         self.game.tap(590, 61)  # the star
@@ -343,33 +379,6 @@ class WebGameTest(unittest.TestCase):
         self.game.settle(0.5)
         self.assertIsNone(self.dialog())
 
-    def test_a_second_finger_does_nothing(self):
-        self.game.settle(0.5)
-        self.game.tap(550, 470)
-        self.game.wait_scene('LevelScreen')
-        self.game.settle(1.5)
-        self.game.touch('touchStart', (600, 100, 1))  # the first finger rests on the backdrop
-        self.game.frames(1)
-        self.game.touch('touchStart', (600, 100, 1), (317, 352, 2))  # a second one taps the make-up studio
-        self.game.frames(1)
-        self.game.touch('touchEnd', (600, 100, 1))
-        self.game.frames(1)
-        self.game.touch('touchEnd')
-        self.game.settle(2)
-        self.assertEqual(self.game.dump()['scene'], 'LevelScreen')
-        self.game.tap(317, 352)  # the same tap with one finger opens it
-        self.game.wait_scene('MakeUpView')
-
-    def test_the_mouse_is_the_finger(self):
-        self.game.settle(0.5)
-        x, y = self.game.to_page(550, 470)  # play
-        self.browser.page.send('Input.dispatchMouseEvent', type='mousePressed', x=x, y=y, button='left',
-                               clickCount=1)
-        self.game.frames(1)
-        self.browser.page.send('Input.dispatchMouseEvent', type='mouseReleased', x=x, y=y, button='left',
-                               clickCount=1)
-        self.game.wait_scene('LevelScreen')
-
     def test_the_back_gesture_stays_in_the_game(self):
         self.game.settle(0.5)
         self.game.tap(550, 470)
@@ -379,14 +388,6 @@ class WebGameTest(unittest.TestCase):
         self.game.settle(0.5)
         self.assertEqual(self.browser.evaluate('location.href'), url)
         self.assertEqual(self.game.dump()['scene'], 'LevelScreen')
-
-    def test_after_the_first_visit_the_game_plays_offline(self):
-        self.assertTrue(self.browser.evaluate('brisolane.offlineReady()'))
-        self.browser.page.send('Network.enable')
-        self.browser.page.send('Network.emulateNetworkConditions', offline=True, latency=0,
-                               downloadThroughput=-1, uploadThroughput=-1)
-        self.game.reload()
-        self.game.wait_scene('MainScreen')
 
     def test_a_reload_starts_clean(self):
         self.go_to_studio((317, 352), 'MakeUpView')
@@ -473,6 +474,36 @@ class WebSiteTest(unittest.TestCase):
                         entries)
         self.assertFalse([t for kind, t in entries if kind == 'warning' and t.startswith('[error]')], entries)
         self.assertFalse(game.browser.evaluate('brisolane.started()'))
+
+
+class OnDisplay:
+    """A virtual X display for the engine's windows, one for the test case."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.xvfb = Xvfb()
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.xvfb.close()
+
+
+class FirefoxGameTest(OnDisplay, Tour, unittest.TestCase):
+    def open_browser(self):
+        return firefox.Firefox(self.xvfb.display)
+
+
+class WebKitGameTest(OnDisplay, Tour, unittest.TestCase):
+    def open_browser(self):
+        return webkit.WebKit(self.xvfb.display)
+
+
+# Each engine: the programs it needs and its test cases.
+ENGINES = {
+    'chromium': (['chromium'], [WebGameTest, WebSiteTest]),
+    'firefox': ([firefox.PROGRAM, 'Xvfb'], [FirefoxGameTest]),
+    'webkit': ([webkit.PROGRAM, 'Xvfb'], [WebKitGameTest]),
+}
 
 
 def deploy_new_version(folder):
@@ -824,4 +855,9 @@ class PhonesAndTabletsTest(unittest.TestCase):
 
 if __name__ == '__main__':
     SITE = os.path.abspath(sys.argv.pop(1))
-    unittest.main(verbosity=2)
+    programs, cases = ENGINES[sys.argv.pop(1)]
+    missing = [p for p in programs if not shutil.which(p)]
+    if missing:
+        print('skipped: %s not installed (scripts/setup installs it)' % ', '.join(missing))
+        sys.exit(77)
+    unittest.main(defaultTest=[case.__name__ for case in cases], verbosity=2)
