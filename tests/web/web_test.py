@@ -855,9 +855,10 @@ class PhonesAndTabletsTest(unittest.TestCase):
 
 if __name__ == '__main__':
     SITE = os.path.abspath(sys.argv.pop(1))
-    programs, cases = ENGINES[sys.argv.pop(1)]
+    engine = sys.argv.pop(1)
+    programs, cases = ENGINES[engine]
     missing = [p for p in programs if not shutil.which(p)]
     if missing:
-        print('skipped: %s not installed (scripts/setup installs it)' % ', '.join(missing))
+        print('web test skipped: %s: %s not installed (scripts/setup installs it)' % (engine, ', '.join(missing)))
         sys.exit(77)
     unittest.main(defaultTest=[case.__name__ for case in cases], verbosity=2)
