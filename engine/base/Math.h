@@ -45,6 +45,10 @@ struct Rect {
 
     constexpr Rect() = default;
     constexpr Rect(float x, float y, float w, float h) : origin(x, y), size(w, h) {}
+    /// Origin and size both scaled.
+    constexpr Rect operator*(float s) const {
+        return {origin.x * s, origin.y * s, size.width * s, size.height * s};
+    }
     constexpr float minX() const { return origin.x; }
     constexpr float minY() const { return origin.y; }
     constexpr float maxX() const { return origin.x + size.width; }

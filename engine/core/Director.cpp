@@ -227,6 +227,14 @@ void Director::setWinSize(Size size) {
     winSize_ = size;
 }
 
+void Director::setContentScaleFactor(float scale) {
+    if (!(scale > 0)) {
+        logf(LogLevel::Warning, "setContentScaleFactor: %g is not a scale", scale);
+        return;
+    }
+    contentScale_ = scale;
+}
+
 // --- services ---
 
 void Director::postToMainThread(std::function<void()> task) {

@@ -93,6 +93,11 @@ class Director {
     /// Window size in pixels; scenes and layers created afterwards take it as their size.
     Size winSize() const { return winSize_; }
     void setWinSize(Size size);
+    /// Pixels per design point of the pictures loaded from files (the art set the host chose: 1 or 2).
+    /// Window sizes, positions and touches stay in pixels; a picture of scale k is drawn at 1/k of its
+    /// pixel size. Set it before pictures load: cached ones keep the scale they were loaded with.
+    void setContentScaleFactor(float scale);
+    float contentScaleFactor() const { return contentScale_; }
 
     // --- services ---
 
@@ -154,6 +159,7 @@ class Director {
     double time_ = 0;
     double lastDelta_ = 0;
     Size winSize_ = kDefaultWinSize;
+    float contentScale_ = 1;
 
     std::mutex queueMutex_;
     std::vector<std::function<void()>> mainThreadQueue_;

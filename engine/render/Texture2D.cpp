@@ -91,6 +91,12 @@ void Texture2D::restoreGL() {
     name_ = upload(width_, height_, pixels);
 }
 
+void Texture2D::setScale(float scale) {
+    if (scale > 0) {
+        scale_ = scale;
+    }
+}
+
 Texture2D::~Texture2D() {
     if (gl::contextAlive()) {
         glDeleteTextures(1, &name_);

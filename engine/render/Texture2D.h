@@ -1,5 +1,6 @@
 #pragma once
-// A GL texture holding premultiplied RGBA pixels of any size.
+// A GL texture holding premultiplied RGBA pixels of any size. A texture of scale k holds k pixels per
+// design point: it is drawn at 1/k of its pixel size, so its content size is in design points.
 
 #include "base/Math.h"
 #include "base/Ref.h"
@@ -32,8 +33,14 @@ class Texture2D : public Ref, private GLRestorable {
     unsigned name() const { return name_; }
     int pixelsWide() const { return width_; }
     int pixelsHigh() const { return height_; }
-    /// Size in pixels.
-    Size contentSize() const { return {static_cast<float>(width_), static_cast<float>(height_)}; }
+    /// Size in design points: the pixels over the scale.
+    Size contentSize() const {
+        return {static_cast<float>(width_) / scale_, static_cast<float>(height_) / scale_};
+    }
+    /// Pixels per design point (1 unless set).
+    float scale() const { return scale_; }
+    /// Sets the pixels per design point (a positive number; others are ignored).
+    void setScale(float scale);
     /// Where the texels that draw anything lie (pixels, origin top left): outside it every texel is
     /// transparent. The whole texture unless it was made from a picture.
     const Rect& contentRect() const { return contentRect_; }
@@ -61,6 +68,7 @@ class Texture2D : public Ref, private GLRestorable {
     int width_ = 0;
     int height_ = 0;
     Rect contentRect_;
+    float scale_ = 1;
     bool opaque_ = false;
     std::string path_;
     bool placeholder_ = false;

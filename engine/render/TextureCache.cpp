@@ -67,6 +67,8 @@ Texture2D* TextureCache::addImage(const std::string& filename) {
         return placeholder();
     }
     texture->setPath(filename);
+    // Every picture file is of the art set the host chose.
+    texture->setScale(Director::instance().contentScaleFactor());
     textures_[key] = texture;
     return texture.get();
 }

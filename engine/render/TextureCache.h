@@ -23,7 +23,7 @@ class TextureCache {
 
     /// The texture of a picture file found through FileUtils, loading it on first use;
     /// the placeholder when it cannot be loaded (or failed before and its file has not changed since).
-    /// Null only without a GL context.
+    /// Null only without a GL context. A loaded picture's scale is the director's content scale factor.
     Texture2D* addImage(const std::string& filename);
     /// Starts decoding picture files (found through FileUtils) on worker threads, so that addImage later
     /// finds them decoded (or already uploaded by uploadPreloadedImages) and only caches them. Cached,

@@ -150,12 +150,17 @@ void Sprite::draw(Renderer& renderer, const Affine& nodeToWorld, uint32_t) {
     if (!frame_ || (displayedOpacity() == 0 && !programState_)) {
         return;
     }
+    // Placement works in the texture's texels; what it places comes back to design points.
     Texture2D* tex = frame_->texture();
-    const Rect& rect = frame_->rect();
-    const Size original = frame_->originalSize(), texture = tex->contentSize();
-    const Placement whole = place(rect, frame_->trimOffset(), original, texture);
+    const float k = tex->scale();
+    const Rect rect = frame_->rect() * k;
+    const Vec2 trim = frame_->trimOffset() * k;
+    const Size original = frame_->originalSize() * k;
+    const Size texture{static_cast<float>(tex->pixelsWide()), static_cast<float>(tex->pixelsHigh())};
+    const Placement whole = place(rect, trim, original, texture);
     const Rect& t = whole.texels;
-    Quad quad = rectangleQuad(nodeToWorld, whole.local.origin, {whole.local.maxX(), whole.local.maxY()},
+    const Rect local = whole.local * (1 / k);
+    Quad quad = rectangleQuad(nodeToWorld, local.origin, {local.maxX(), local.maxY()},
                               {t.minX() / texture.width, t.maxY() / texture.height},
                               {t.maxX() / texture.width, t.minY() / texture.height},
                               premultipliedShade(color_, displayedOpacity()));
@@ -177,9 +182,8 @@ void Sprite::draw(Renderer& renderer, const Affine& nodeToWorld, uint32_t) {
         renderer.drawQuad(tex, programState_.get(), opaque ? BlendFunc::opaque() : blend_, quad);
         return;
     }
-    const Vec2 trim = frame_->trimOffset();
     const Vec2 contentTrim{trim.x + content.minX() - rect.minX(), trim.y + content.minY() - rect.minY()};
-    const Rect shown = place(content, contentTrim, original, texture).local;
+    const Rect shown = place(content, contentTrim, original, texture).local * (1 / k);
     renderer.drawQuad(tex, programState_.get(), blend_, quad, nodeToWorld.applyToRect(shown));
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // A picture inside a texture: its rectangle in the texture and, for trimmed
-// atlas frames, where that rectangle lies in the untrimmed original.
+// atlas frames, where that rectangle lies in the untrimmed original. Every
+// measure is in design points: the texture's pixels over its scale.
 
 #include "base/Math.h"
 #include "base/Ref.h"
@@ -13,18 +14,18 @@ class Texture2D;
 
 class SpriteFrame : public Ref {
   public:
-    /// A frame of `rect` (pixels, origin at the texture's top left) whose pixels sit at `trimOffset`
-    /// (pixels from the original's top left) inside an original of `originalSize`.
+    /// A frame of `rect` (design points, origin at the texture's top left) whose pixels sit at `trimOffset`
+    /// (from the original's top left) inside an original of `originalSize`.
     static SpriteFrame* create(Texture2D* texture, const Rect& rect, Vec2 trimOffset, Size originalSize);
     /// A frame showing a whole texture.
     static SpriteFrame* createWithTexture(Texture2D* texture);
 
     Texture2D* texture() const { return texture_.get(); }
-    /// Rectangle in the texture, pixels, origin top left.
+    /// Rectangle in the texture, design points, origin top left.
     const Rect& rect() const { return rect_; }
-    /// Position of the rectangle inside the original, pixels from its top left.
+    /// Position of the rectangle inside the original, design points from its top left.
     Vec2 trimOffset() const { return trimOffset_; }
-    /// Size of the untrimmed original.
+    /// Size of the untrimmed original, design points.
     Size originalSize() const { return originalSize_; }
     /// The name under which the frame cache holds it (empty when not cached).
     const std::string& name() const { return name_; }

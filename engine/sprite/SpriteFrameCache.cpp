@@ -17,6 +17,7 @@ std::string pageTexturePath(const std::string& atlasPath, const std::string& tex
     return FileUtils::instance().isFileExist(beside) ? beside : texture;
 }
 
+/// Reads a frame's pixels in its page and turns them into design points; false (logged) when malformed.
 bool readFrame(const PlistValue& entry, Texture2D* texture, const std::string& atlas, const std::string& name,
                Rect& rect, Vec2& trim, Size& original) {
     if (!entry.isDict()) {
@@ -44,6 +45,11 @@ bool readFrame(const PlistValue& entry, Texture2D* texture, const std::string& a
              name.c_str());
         return false;
     }
+    // The page's pixels are the texture's: the frame keeps design points.
+    const float k = texture->scale();
+    rect = rect * (1 / k);
+    trim = trim * (1 / k);
+    original = original * (1 / k);
     return true;
 }
 

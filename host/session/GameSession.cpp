@@ -1,5 +1,6 @@
 #include "GameSession.h"
 
+#include "ArtSet.h"
 #include "Screenshot.h"
 #include "StateDump.h"
 #include "audio/AudioEngine.h"
@@ -38,6 +39,14 @@ std::string folderWithSlash(const std::filesystem::path& folder) {
 }
 
 } // namespace
+
+GameSession::GameSession(SessionConfig config) : config_(std::move(config)) {
+    if (!config_.artScale) {
+        const ArtSet set = chooseArtSet(config_.packDir, config_.size);
+        config_.packDir = set.packDir;
+        config_.artScale = set.scale;
+    }
+}
 
 GameSession::~GameSession() {
     if (!started_) {
@@ -80,6 +89,7 @@ bool GameSession::start(const std::function<void()>& entry) {
     }
     started_ = true;
     bl::Director& director = bl::Director::instance();
+    director.setContentScaleFactor(*config_.artScale);
     director.setClockMode(config_.fixedStep ? bl::Director::ClockMode::FixedStep
                                             : bl::Director::ClockMode::RealTime);
     if (config_.seed) {

@@ -26,12 +26,17 @@ struct SessionConfig {
     bool fixedStep = false;
     std::optional<uint32_t> seed;
     DataFolders folders;
+    /// The pack: the session takes its 2x set (packDir/2x) where the surface wants sharp art.
     std::filesystem::path packDir;
+    /// Pixels per design point of the art, for a host that placed its art set itself (packDir is then
+    /// kept as it is); unset, the session chooses the set from packDir by the surface.
+    std::optional<float> artScale;
 };
 
 class GameSession : public ScriptTarget {
   public:
-    explicit GameSession(SessionConfig config) : config_(std::move(config)) {}
+    /// A session of that configuration, with its art set chosen (config().packDir is the set's).
+    explicit GameSession(SessionConfig config);
     ~GameSession() override;
     GameSession(const GameSession&) = delete;
     GameSession& operator=(const GameSession&) = delete;

@@ -133,7 +133,12 @@ std::string stateDumpJson() {
     const bl::Scene* running = director.runningScene();
     const bl::Size window =
         running && running->contentSize().width > 0 ? running->contentSize() : director.winSize();
-    json.key("window").beginObject().member("w", window.width).member("h", window.height).endObject();
+    json.key("window")
+        .beginObject()
+        .member("w", window.width)
+        .member("h", window.height)
+        .member("content_scale", director.contentScaleFactor())
+        .endObject();
 
     json.key("look").beginObject();
     for (const auto& [name, value] : look::describeLookState()) {

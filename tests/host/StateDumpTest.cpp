@@ -97,7 +97,7 @@ TEST_F(StateDumpBoxes, GiveTheWindowAndEveryNodesBoxAndTheTouchAreaOfControlsTha
     // The next screen's surface changes size: the running screen's boxes stay in its own window.
     bl::Director::instance().setWinSize({1000, 2000});
     std::string dump = host::stateDumpJson();
-    EXPECT_NE(dump.find(R"("window":{"w":720,"h":1600})"), std::string::npos);
+    EXPECT_NE(dump.find(R"("window":{"w":720,"h":1600,"content_scale":1})"), std::string::npos);
 
     struct Case {
         const char* node;

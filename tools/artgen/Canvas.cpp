@@ -20,9 +20,12 @@ Rgb darker(Rgb c, double t) {
     return mix(c, {0, 0, 0}, t);
 }
 
-Surface::Surface(int width, int height)
-    : width_(width), height_(height),
-      surface_(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height)), cr_(cairo_create(surface_)) {
+Surface::Surface(int width, int height, int scale)
+    : width_(width * scale), height_(height * scale),
+      surface_(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width_, height_)) {
+    // The device scale stays out of the user-to-device matrix, so lineWidth sees the drawing's own units.
+    cairo_surface_set_device_scale(surface_, scale, scale);
+    cr_ = cairo_create(surface_);
     cairo_set_antialias(cr_, CAIRO_ANTIALIAS_GOOD);
     cairo_set_line_join(cr_, CAIRO_LINE_JOIN_ROUND);
     cairo_set_line_cap(cr_, CAIRO_LINE_CAP_ROUND);

@@ -36,16 +36,18 @@ struct Bounds {
     bool empty() const { return w <= 0 || h <= 0; }
 };
 
-// A cairo ARGB32 surface and its context; released with the object.
+// A cairo ARGB32 surface and its context; released with the object. A surface of scale k holds k pixels per
+// unit: drawings keep their units and come out k times as sharp (strokes measured with lineWidth too).
 class Surface {
   public:
-    Surface(int width, int height);
+    Surface(int width, int height, int scale = 1);
     ~Surface();
     Surface(const Surface&) = delete;
     Surface& operator=(const Surface&) = delete;
 
     cairo_t* cr() const { return cr_; }
     cairo_surface_t* surface() const { return surface_; }
+    // Pixels.
     int width() const { return width_; }
     int height() const { return height_; }
     // The pixels as straight alpha.

@@ -77,6 +77,86 @@ class Clock {
     std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
 };
 
+// Every file of one art set, by name.
+using Files = std::map<std::string, Bytes>;
+
+// One resolution of the art: the same names, `scale` pixels per design point. Its plain assets go into
+// <out>/<art>, its pack into <out>/pack/<pack>.
+struct ArtSet {
+    int scale;
+    const char* art;
+    const char* pack;
+};
+constexpr ArtSet kSets[] = {{1, "art", ""}, {2, "art2x", "2x"}};
+
+// Draws the job's picture at a scale: a trimmed frame for an atlas, else the encoded file.
+Output drawJob(const Job& job, int scale) {
+    const ArtRecipe* recipe = findArt(job.entry->pattern);
+    Surface surface(recipe->width, recipe->height, scale);
+    recipe->draw(surface.cr(), job.a, job.b);
+    if (cairo_status(surface.cr()) != CAIRO_STATUS_SUCCESS) {
+        throw std::runtime_error("drawing " + job.name +
+                                 " failed: " + cairo_status_to_string(cairo_status(surface.cr())));
+    }
+    const Image image = surface.toImage();
+    Output out;
+    if (job.entry->kind == assets::Kind::AtlasFrame) {
+        out.frame = std::make_unique<Frame>(trimFrame(job.name, image, 2 * scale));
+    } else if (endsWith(job.name, ".jpg")) {
+        out.bytes = encodeJpeg(image);
+    } else {
+        out.bytes = encodePng(image);
+    }
+    return out;
+}
+
+// The atlases of one set: frames grouped by plist, packed, pages encoded in parallel, into files.
+size_t packAtlases(const std::vector<const assets::Entry*>& atlases, const std::vector<Job>& jobs,
+                   std::vector<Output>& outputs, unsigned threads, Files& files) {
+    struct PageJob {
+        std::string name;
+        const Page* page;
+    };
+    std::vector<std::vector<Page>> packed(atlases.size());
+    std::vector<PageJob> pageJobs;
+    std::map<std::string, std::vector<Frame>> framesByAtlas;
+    for (size_t i = 0; i < jobs.size(); ++i) {
+        if (outputs[i].frame) {
+            framesByAtlas[std::string(jobs[i].entry->atlas)].push_back(std::move(*outputs[i].frame));
+        }
+    }
+    for (size_t i = 0; i < atlases.size(); ++i) {
+        const std::string plist(atlases[i]->pattern);
+        const std::string stem = plist.substr(0, plist.size() - std::string(".plist").size());
+        packed[i] = packFrames(framesByAtlas[plist]);
+        files[plist] = toBytes(atlasPlist(packed[i], stem));
+        for (size_t p = 0; p < packed[i].size(); ++p) {
+            pageJobs.push_back({stem + "_" + std::to_string(p) + ".png", &packed[i][p]});
+        }
+    }
+    std::vector<Bytes> pageBytes(pageJobs.size());
+    parallelFor(pageJobs.size(), threads,
+                [&](size_t i) { pageBytes[i] = encodePng(pageJobs[i].page->compose()); });
+    for (size_t i = 0; i < pageJobs.size(); ++i) {
+        files[pageJobs[i].name] = std::move(pageBytes[i]);
+    }
+    return pageJobs.size();
+}
+
+// The pack: the splash beside the encrypted archive of everything else.
+void writePack(const Files& files, const fs::path& pack, const std::string& password) {
+    std::vector<ArchiveEntry> entries;
+    for (const auto& [name, bytes] : files) {
+        const assets::Entry* entry = assets::findEntry(name);
+        if (entry && entry->outsideArchive) {
+            writeFile(pack / name, bytes);
+        } else {
+            entries.push_back({name, &bytes});
+        }
+    }
+    writeEncryptedZip(pack / "Resources.zip", entries, password);
+}
+
 } // namespace
 
 int generate(const Options& options) {
@@ -126,26 +206,17 @@ int generate(const Options& options) {
             }
         });
 
-        std::vector<Output> outputs(jobs.size());
+        // Every picture of every set in one loop, the sharp set's larger pictures first.
+        const size_t setCount = options.sharpSet ? std::size(kSets) : 1;
+        std::vector<std::vector<Output>> outputs(setCount);
+        for (std::vector<Output>& set : outputs) {
+            set.resize(jobs.size());
+        }
         std::exception_ptr pictureFailure;
         try {
-            parallelFor(jobs.size(), options.threads, [&](size_t i) {
-                const Job& job = jobs[i];
-                const ArtRecipe* recipe = findArt(job.entry->pattern);
-                Surface surface(recipe->width, recipe->height);
-                recipe->draw(surface.cr(), job.a, job.b);
-                if (cairo_status(surface.cr()) != CAIRO_STATUS_SUCCESS) {
-                    throw std::runtime_error("drawing " + job.name + " failed: " +
-                                             cairo_status_to_string(cairo_status(surface.cr())));
-                }
-                const Image image = surface.toImage();
-                if (job.entry->kind == assets::Kind::AtlasFrame) {
-                    outputs[i].frame = std::make_unique<Frame>(trimFrame(job.name, image));
-                } else if (endsWith(job.name, ".jpg")) {
-                    outputs[i].bytes = encodeJpeg(image);
-                } else {
-                    outputs[i].bytes = encodePng(image);
-                }
+            parallelFor(jobs.size() * setCount, options.threads, [&](size_t n) {
+                const size_t set = setCount - 1 - n / jobs.size(), i = n % jobs.size();
+                outputs[set][i] = drawJob(jobs[i], kSets[set].scale);
             });
         } catch (...) {
             pictureFailure = std::current_exception();
@@ -159,75 +230,56 @@ int generate(const Options& options) {
         }
         const double drawn = clock.seconds();
 
-        // Every file of the pack, by name.
-        std::map<std::string, Bytes> files;
-        for (size_t i = 0; i < jobs.size(); ++i) {
-            if (!outputs[i].frame) {
-                files[jobs[i].name] = std::move(outputs[i].bytes);
-            }
-        }
+        // Every file of each set, by name: its pictures and atlases, the same sounds and particle files.
+        Files common;
         for (size_t i = 0; i < sounds.size(); ++i) {
-            files[std::string(sounds[i]->pattern)] = std::move(soundBytes[i]);
+            common[std::string(sounds[i]->pattern)] = std::move(soundBytes[i]);
         }
         for (const assets::Entry* p : particles) {
             const std::string text = particlePlist(p->pattern);
             if (text.empty()) {
                 throw std::runtime_error("no particle system " + std::string(p->pattern));
             }
-            files[std::string(p->pattern)] = toBytes(text);
+            common[std::string(p->pattern)] = toBytes(text);
         }
-        // Atlases: frames grouped by plist, packed, pages encoded in parallel.
-        struct PageJob {
-            std::string name;
-            const Page* page;
-        };
-        std::vector<std::vector<Page>> packed(atlases.size());
-        std::vector<PageJob> pageJobs;
-        std::map<std::string, std::vector<Frame>> framesByAtlas;
-        for (size_t i = 0; i < jobs.size(); ++i) {
-            if (outputs[i].frame) {
-                framesByAtlas[std::string(jobs[i].entry->atlas)].push_back(std::move(*outputs[i].frame));
+        std::vector<Files> files(setCount, common);
+        size_t pages = 0;
+        for (size_t set = 0; set < setCount; ++set) {
+            for (size_t i = 0; i < jobs.size(); ++i) {
+                if (!outputs[set][i].frame) {
+                    files[set][jobs[i].name] = std::move(outputs[set][i].bytes);
+                }
             }
-        }
-        for (size_t i = 0; i < atlases.size(); ++i) {
-            const std::string plist(atlases[i]->pattern);
-            const std::string stem = plist.substr(0, plist.size() - std::string(".plist").size());
-            packed[i] = packFrames(framesByAtlas[plist]);
-            files[plist] = toBytes(atlasPlist(packed[i], stem));
-            for (size_t p = 0; p < packed[i].size(); ++p) {
-                pageJobs.push_back({stem + "_" + std::to_string(p) + ".png", &packed[i][p]});
-            }
-        }
-        std::vector<Bytes> pageBytes(pageJobs.size());
-        parallelFor(pageJobs.size(), options.threads,
-                    [&](size_t i) { pageBytes[i] = encodePng(pageJobs[i].page->compose()); });
-        for (size_t i = 0; i < pageJobs.size(); ++i) {
-            files[pageJobs[i].name] = std::move(pageBytes[i]);
+            pages += packAtlases(atlases, jobs, outputs[set], options.threads, files[set]);
         }
         const double packedAt = clock.seconds();
 
-        // The plain asset folder.
-        const fs::path art = options.outDir / "art";
-        resetFolder(art);
-        for (const auto& [name, bytes] : files) {
-            writeFile(art / name, bytes);
+        // The plain asset folders, and the packs: 1x in <out>/pack, the others in folders inside it.
+        for (size_t set = 0; set < std::size(kSets); ++set) {
+            const fs::path art = options.outDir / kSets[set].art;
+            if (set >= setCount) {
+                fs::remove_all(art);
+                continue;
+            }
+            resetFolder(art);
+            for (const auto& [name, bytes] : files[set]) {
+                writeFile(art / name, bytes);
+            }
         }
-
-        // The pack: the splash beside the encrypted archive of everything else, and its password.
         if (options.archive) {
             const fs::path pack = options.outDir / "pack";
             resetFolder(pack, {"pack.settings"});
             const std::string password = loadOrCreatePassword(pack / "pack.settings");
-            std::vector<ArchiveEntry> entries;
-            for (const auto& [name, bytes] : files) {
-                const assets::Entry* entry = assets::findEntry(name);
-                if (entry && entry->outsideArchive) {
-                    writeFile(pack / name, bytes);
-                } else {
-                    entries.push_back({name, &bytes});
+            for (size_t set = 0; set < setCount; ++set) {
+                const fs::path folder = pack / kSets[set].pack;
+                if (set > 0) {
+                    // Each set's folder is a whole pack: the game finds the password beside its archive.
+                    fs::create_directories(folder);
+                    fs::copy_file(pack / "pack.settings", folder / "pack.settings",
+                                  fs::copy_options::overwrite_existing);
                 }
+                writePack(files[set], folder, password);
             }
-            writeEncryptedZip(pack / "Resources.zip", entries, password);
         }
         const double archivedAt = clock.seconds();
 
@@ -238,9 +290,9 @@ int generate(const Options& options) {
             writeFile(contact / "dressup.png", encodePng(contactSheet(Studio::Dressup, options.threads), 2));
             writeFile(contact / "screens.png", encodePng(screensSheet(options.threads), 2));
         }
-        std::printf("artgen: %zu files (%zu pictures and frames, %zu atlas pages) in %.2f s "
-                    "(drawing %.2f s, atlases %.2f s, archive %.2f s, contact sheets %.2f s)\n",
-                    files.size(), jobs.size(), pageJobs.size(), clock.seconds(), drawn, packedAt - drawn,
+        std::printf("artgen: %zu files (%zu pictures and frames, %zu atlas pages) in %zu sets in %.2f s "
+                    "(drawing %.2f s, atlases %.2f s, archives %.2f s, contact sheets %.2f s)\n",
+                    files[0].size(), jobs.size(), pages, setCount, clock.seconds(), drawn, packedAt - drawn,
                     archivedAt - packedAt, clock.seconds() - archivedAt);
         return 0;
     } catch (const std::exception& e) {

@@ -1,5 +1,5 @@
 // artgen: draws the game's art pack, sounds, atlases and resource archive from the asset manifest.
-//   artgen --out <build dir> [--jobs N] [--no-contact] [--no-archive]
+//   artgen --out <build dir> [--jobs N] [--no-contact] [--no-archive] [--no-2x]
 
 #include "Generator.h"
 
@@ -20,8 +20,11 @@ int main(int argc, char** argv) {
             options.contactSheets = false;
         } else if (std::strcmp(argv[i], "--no-archive") == 0) {
             options.archive = false;
+        } else if (std::strcmp(argv[i], "--no-2x") == 0) {
+            options.sharpSet = false;
         } else {
-            std::fprintf(stderr, "usage: artgen --out <dir> [--jobs N] [--no-contact] [--no-archive]\n");
+            std::fprintf(stderr,
+                         "usage: artgen --out <dir> [--jobs N] [--no-contact] [--no-archive] [--no-2x]\n");
             return 2;
         }
     }

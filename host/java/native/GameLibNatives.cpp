@@ -109,6 +109,10 @@ JNIEXPORT void JNICALL Java_org_brisolane_GameLib_nativeBackKey(JNIEnv*, jclass)
     }
 }
 
+JNIEXPORT jstring JNICALL Java_org_brisolane_GameLib_nativeArtPack(JNIEnv* env, jclass) {
+    return env->NewStringUTF(game().session ? game().session->config().packDir.c_str() : "");
+}
+
 JNIEXPORT jstring JNICALL Java_org_brisolane_GameLib_nativeRunningScreen(JNIEnv* env, jclass) {
     return env->NewStringUTF(game().session ? host::runningScreenName().c_str() : "");
 }

@@ -16,17 +16,15 @@ public final class BrisolaneHost {
     private BrisolaneHost() {}
 
     private static volatile Path cacheDir;
-    private static volatile Path packDir;
     private static volatile Path writableDir;
     private static volatile Path galleryDir;
     private static volatile Thread lastWorker;
 
     /** Where the host keeps its files; set before the game starts. */
-    public static void configure(Path data, Path pack) {
+    public static void configure(Path data) {
         cacheDir = data.resolve("cache");
         writableDir = data.resolve("writable");
         galleryDir = data.resolve("Pictures").resolve("Brisolane");
-        packDir = pack;
     }
 
     /** Waits for the last extraction or gallery copy to finish. */
@@ -46,8 +44,9 @@ public final class BrisolaneHost {
         // The password is kept out of the record; only its length shows.
         HostLog.record("unzipResources", "<" + password.length() + " characters>");
         startWorker("host-unzip", () -> {
-            String error = GameLib.nativeExtract(packDir.resolve("Resources.zip").toString(), cacheDir.toString(),
-                                                 password);
+            // The archive of the art set the game took for its surface.
+            Path archive = Path.of(GameLib.nativeArtPack()).resolve("Resources.zip");
+            String error = GameLib.nativeExtract(archive.toString(), cacheDir.toString(), password);
             if (error != null) {
                 System.err.println("host: extraction failed: " + error);
             }

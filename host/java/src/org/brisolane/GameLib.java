@@ -14,6 +14,9 @@ public final class GameLib {
     /** Starts the game headless; host is the class whose static methods serve the game's requests. */
     public static native boolean nativeInit(Class<?> host, int width, int height, String dataDir, String packDir);
 
+    /** The folder of the art set chosen for the surface: the pack given to nativeInit, or its 2x set. */
+    public static native String nativeArtPack();
+
     /** Runs frames of 1/60 s each. */
     public static native void nativeStep(int frames);
 

@@ -110,7 +110,7 @@ public final class Harness {
     }
 
     private void runFullHost(Path data, Path pack) throws Exception {
-        BrisolaneHost.configure(data, pack);
+        BrisolaneHost.configure(data);
         check(GameLib.nativeInit(BrisolaneHost.class, 768, 1024, data.toString(), pack.toString()),
               "the game starts");
         List<String> launch = HostLog.calls().stream().map(c -> c.method() + c.args()).toList();
