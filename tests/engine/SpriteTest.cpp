@@ -2,6 +2,7 @@
 
 #include "RenderFixture.h"
 #include "base/Log.h"
+#include "core/Director.h"
 #include "core/Scene.h"
 #include "render/GLProgramState.h"
 #include "render/LayerColor.h"
@@ -274,6 +275,49 @@ TEST_F(Sprites, SpritesOfOneAtlasBatchAndAlternatingTexturesBreakTheBatch) {
     drawFrame(alternating);
     EXPECT_EQ(renderer().drawCalls(), 30);
     EXPECT_EQ(renderer().quads(), 30);
+}
+
+TEST_F(Sprites, PicturesOfScaleTwoMeasureInDesignPointsAndDrawLikeAHalfSizeTwinMagnified) {
+    // Loaded at content scale 1 and drawn at a node scale s, then loaded again at content scale 2 and
+    // drawn at 2s: the texels land on the same pixels, whole pictures and trimmed frames alike.
+    struct Case {
+        const char* frame; // null: the whole picture file
+        float scale;
+        float rotation;
+    } cases[] = {{nullptr, 1, 0}, {nullptr, 1.5f, 30}, {"feature.png", 1, 0}, {"feature.png", 1.5f, 30}};
+    auto make = [&](const Case& c) {
+        return c.frame ? Sprite::createWithSpriteFrameName(c.frame) : Sprite::create(dir_ + "original.png");
+    };
+    auto draw = [&](const Case& c, float contentScale) {
+        Director::instance().setContentScaleFactor(contentScale);
+        TextureCache::instance().removeAllTextures();
+        SpriteFrameCache::instance().removeSpriteFrames();
+        EXPECT_TRUE(SpriteFrameCache::instance().addSpriteFramesWithFile(dir_ + "atlas.plist"));
+        Sprite* sprite = make(c);
+        EXPECT_EQ(sprite->contentSize(), Size(kOriginal, kOriginal) * (1 / contentScale));
+        sprite->setPosition({128, 128});
+        sprite->setScale(c.scale * contentScale);
+        sprite->setRotation(c.rotation);
+        std::vector<uint8_t> drawn = drawAlone(sprite);
+        Director::instance().setContentScaleFactor(1);
+        return drawn;
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(draw(c, 1), draw(c, 2)) << (c.frame ? c.frame : "file") << " at " << c.scale;
+    }
+    // A frame of a 2x page keeps its rectangle, trim and original in design points.
+    Director::instance().setContentScaleFactor(2);
+    TextureCache::instance().removeAllTextures();
+    SpriteFrameCache::instance().removeSpriteFrames();
+    ASSERT_TRUE(SpriteFrameCache::instance().addSpriteFramesWithFile(dir_ + "atlas.plist"));
+    Director::instance().setContentScaleFactor(1);
+    SpriteFrame* frame = SpriteFrameCache::instance().spriteFrameByName("feature.png");
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->rect(), Rect(1.5f, 2.5f, kTrimW / 2.0f, kTrimH / 2.0f));
+    EXPECT_EQ(frame->trimOffset(), Vec2(kTrimX / 2.0f, kTrimY / 2.0f));
+    EXPECT_EQ(frame->originalSize(), Size(kOriginal / 2.0f, kOriginal / 2.0f));
+    EXPECT_EQ(frame->texture()->scale(), 2);
+    TextureCache::instance().removeAllTextures();
 }
 
 TEST_F(Sprites, ContentSizeBoundingBoxAndPictureChanges) {
