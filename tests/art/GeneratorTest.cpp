@@ -54,15 +54,17 @@ TEST(Generator, TwoRunsGiveTheSameBytes) {
     const fs::path out = fs::temp_directory_path() / ("artgen_rerun_" + std::to_string(::getpid()));
     fs::remove_all(out);
     ASSERT_EQ(runQuietly({ARTGEN_PATH, "--out", out.string(), "--no-archive", "--no-contact"}), 0);
-    size_t compared = 0;
-    for (const fs::directory_entry& e : fs::directory_iterator(artDir())) {
-        const fs::path again = out / "art" / e.path().filename();
-        ASSERT_TRUE(fs::exists(again)) << again;
-        EXPECT_EQ(readFile(e.path()), readFile(again)) << e.path().filename();
-        ++compared;
+    for (const char* set : {"art", "art2x"}) {
+        size_t compared = 0;
+        for (const fs::directory_entry& e : fs::directory_iterator(buildDir() / set)) {
+            const fs::path again = out / set / e.path().filename();
+            ASSERT_TRUE(fs::exists(again)) << again;
+            EXPECT_EQ(readFile(e.path()), readFile(again)) << e.path().filename();
+            ++compared;
+        }
+        EXPECT_EQ(compared, static_cast<size_t>(
+                                std::distance(fs::directory_iterator(out / set), fs::directory_iterator())));
     }
-    EXPECT_EQ(compared, static_cast<size_t>(
-                            std::distance(fs::directory_iterator(out / "art"), fs::directory_iterator())));
     fs::remove_all(out);
 }
 
