@@ -10,7 +10,8 @@
 //    save starts in against a frame at rest;
 //  - resident memory across many round trips mode selection <-> dress-up studio;
 //  - the hue slider dragged every frame: frame time, memory, tint objects freed.
-// A summary closes the run, one line per budget.
+// A summary closes the run, one line per budget. With --sharp every benchmark runs on a 1536x2048 surface
+// with the 2x art set, and each studio's frame is compared with its frame at 768x1024 with the 1x set.
 
 #include "../tests/game/GameHarness.h"
 #include "../tests/support/PrivateXServer.h"
@@ -88,6 +89,12 @@ class BenchHost : public shelltest::QuietHost {
 
 BenchHost host;
 
+// The 2x art set on a surface of twice the design size (--sharp), else the 1x set at the design size.
+constexpr const char* kSharpOption = "--sharp";
+constexpr bl::Size kSharpSize{1536, 2048};
+constexpr double kSharpFrameBudget = 4.4; // the pixel count, plus 10 %
+bool sharp = false;
+
 struct ScreenCase {
     std::string name;    // the screen's class name
     ScreenFactory make;  // builds a scene of it
@@ -162,6 +169,13 @@ bool waitForScreen(const std::string& name) {
 /// launch compiles (so the first visit of a screen already holds them, as in the game).
 void startGame() {
     shelltest::startHeadlessGame(host);
+    bl::Director& director = bl::Director::instance();
+    director.setContentScaleFactor(sharp ? 2 : 1);
+    if (sharp) {
+        director.setWinSize(kSharpSize);
+        bl::FileUtils::instance().setSearchPaths({std::string(BRISOLANE_BINARY_DIR) + "/art2x/"});
+        bl::FileUtils::instance().setPackagedAssetsPath(shelltest::packFolder() + "2x/");
+    }
     AppDelegate::compileShaders();
 }
 
@@ -367,7 +381,8 @@ int runColdEntry(const std::string& studio) {
 
 // Cold: each entry is the first of a new process (this program started again).
 void BM_EntryCold(benchmark::State& state, const ScreenCase& screen) {
-    const std::string command = selfPath() + " " + kColdEntryOption + " " + screen.name + " 2>/dev/null";
+    const std::string command = selfPath() + " " + kColdEntryOption + " " + screen.name +
+                                (sharp ? std::string(" ") + kSharpOption : "") + " 2>/dev/null";
     double worst = 0;
     int slow = 0;
     for (auto _ : state) {
@@ -432,6 +447,52 @@ void BM_EntryFloor(benchmark::State& state, const ScreenCase& screen) {
     state.counters["threads"] = threads;
 }
 
+// --- A studio's frame at the design size with the 1x set, beside which the sharp run puts its own.
+
+constexpr const char* kDesignFrameOption = "--design-frame";
+constexpr int kDesignFrames = 600;
+
+/// In a process of its own at 768x1024 with the 1x set: the mean drawn frame of the screen at rest,
+/// printed as "design-frame <ms>".
+int runDesignFrame(const std::string& name) {
+    startGame();
+    bl::FileUtils::instance().setWritableFolder(scratchFolder());
+    bl::Scene* scene = screenFactory(name) ? screenFactory(name)() : nullptr;
+    if (!scene) {
+        return 1;
+    }
+    bl::Director::instance().runWithScene(scene);
+    play(kRestSeconds);
+    if (shelltest::runningScreen() != name) {
+        return 1;
+    }
+    const Clock::time_point start = Clock::now();
+    for (int i = 0; i < kDesignFrames; ++i) {
+        drawnFrame();
+    }
+    const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count() / kDesignFrames;
+    shelltest::stopGame();
+    std::printf("design-frame %.4f\n", ms);
+    return 0;
+}
+
+void BM_DesignFrame(benchmark::State& state, const ScreenCase& screen) {
+    const std::string command = selfPath() + " " + kDesignFrameOption + " " + screen.name + " 2>/dev/null";
+    for (auto _ : state) {
+        FILE* child = popen(command.c_str(), "r");
+        double ms = -1;
+        char line[256];
+        while (child && std::fgets(line, sizeof line, child)) {
+            std::sscanf(line, "design-frame %lf", &ms);
+        }
+        if (!child || pclose(child) != 0 || ms < 0) {
+            state.SkipWithError(("no design-size frame of " + screen.name).c_str());
+            return;
+        }
+        state.SetIterationTime(ms / 1000);
+    }
+}
+
 void registerEntryBenchmarks() {
     for (const ScreenCase& screen : screens) {
         if (!isStudio(screen.name)) {
@@ -449,6 +510,12 @@ void registerEntryBenchmarks() {
             ->Unit(benchmark::kMillisecond)
             ->UseManualTime()
             ->Iterations(8);
+        if (sharp) {
+            benchmark::RegisterBenchmark(("BM_DesignFrame/" + screen.name).c_str(), BM_DesignFrame, screen)
+                ->Unit(benchmark::kMillisecond)
+                ->UseManualTime()
+                ->Iterations(3);
+        }
     }
 }
 
@@ -750,6 +817,23 @@ void printEntrySummary(const SummaryReporter& reporter) {
     }
 }
 
+/// With the 2x set: each studio's frame at 1536x2048 against its frame at 768x1024 with the 1x set.
+void printSharpFrames(const SummaryReporter& reporter) {
+    for (const ScreenCase& screen : screens) {
+        const auto* ours = reporter.find("BM_Frame/" + screen.name);
+        const auto* design = reporter.find("BM_DesignFrame/" + screen.name);
+        if (!ours || !design) {
+            continue;
+        }
+        const double ratio = ours->ms / design->ms;
+        std::printf(
+            "sharp frame %s: %.2f ms at %.0fx%.0f with the 2x set, %.2f ms at 768x1024 with the 1x set: "
+            "%.2fx (budget %.1fx: %s)\n",
+            screen.name.c_str(), ours->ms, kSharpSize.width, kSharpSize.height, design->ms, ratio,
+            kSharpFrameBudget, ratio <= kSharpFrameBudget ? "ok" : "OVER");
+    }
+}
+
 /// Each screen's frame against its two floors: the replay of its own draw calls (at most 1.1x) and
 /// whole quads (a studio at most 0.6x, any screen at most 1.0x).
 void printFloorBudgets(const SummaryReporter& reporter) {
@@ -927,7 +1011,19 @@ int main(int argc, char** argv) {
     if (argc == 4 && std::string(argv[1]) == kViewFramesOption) {
         return runViewFrames(argv[2], argv[3]);
     }
-    bl::GLView* view = bl::GLView::createHeadless(bl::Director::kDefaultWinSize, bl::GLContextAttrs{});
+    // --sharp is ours: taken out before the benchmark library reads the rest.
+    for (int i = 1; i < argc; ++i) {
+        if (std::string(argv[i]) == kSharpOption) {
+            sharp = true;
+            std::copy(argv + i + 1, argv + argc + 1, argv + i);
+            --argc;
+            break;
+        }
+    }
+    const bool designFrame = argc == 3 && std::string(argv[1]) == kDesignFrameOption;
+    sharp = sharp && !designFrame;
+    bl::GLView* view =
+        bl::GLView::createHeadless(sharp ? kSharpSize : bl::Director::kDefaultWinSize, bl::GLContextAttrs{});
     if (!view) {
         std::fprintf(stderr, "bench_game: no headless GL\n");
         return 1;
@@ -936,12 +1032,16 @@ int main(int argc, char** argv) {
     if (argc == 3 && std::string(argv[1]) == kColdEntryOption) {
         return runColdEntry(argv[2]);
     }
+    if (designFrame) {
+        return runDesignFrame(argv[2]);
+    }
     registerBenchmarks();
     benchmark::Initialize(&argc, argv);
     SummaryReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     printSummary(reporter);
     printEntrySummary(reporter);
+    printSharpFrames(reporter);
     benchmark::Shutdown();
     shelltest::stopGame();
     std::error_code ignored;
