@@ -41,9 +41,9 @@ class Texture2D : public Ref, private GLRestorable {
     float scale() const { return scale_; }
     /// Sets the pixels per design point (a positive number; others are ignored).
     void setScale(float scale);
-    /// Where the texels that draw anything lie (pixels, origin top left): outside it every texel is
-    /// transparent. The whole texture unless it was made from a picture.
-    const Rect& contentRect() const { return contentRect_; }
+    /// Where the texels that draw anything lie (design points, origin top left): outside it every texel
+    /// is transparent. The whole texture unless it was made from a picture.
+    Rect contentRect() const { return contentRect_ * (1 / scale_); }
     /// True when every texel has full alpha (only known for textures made from a picture).
     bool isOpaque() const { return opaque_; }
     /// The file it was loaded from (empty for made textures).

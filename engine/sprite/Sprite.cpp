@@ -171,7 +171,7 @@ void Sprite::draw(Renderer& renderer, const Affine& nodeToWorld, uint32_t) {
     // Transparent texels leave the target as it is: the quad is clipped to where the others lie. Clipping
     // keeps the very triangles (a smaller quad would interpolate its texture coordinates from other corners
     // and round differently), so the pixels stay the same.
-    const Rect content = contentOf(rect, tex->contentRect());
+    const Rect content = contentOf(rect, tex->contentRect() * k);
     if (content.size.width <= 0 || content.size.height <= 0) {
         return;
     }

@@ -317,6 +317,7 @@ TEST_F(Sprites, PicturesOfScaleTwoMeasureInDesignPointsAndDrawLikeAHalfSizeTwinM
     EXPECT_EQ(frame->trimOffset(), Vec2(kTrimX / 2.0f, kTrimY / 2.0f));
     EXPECT_EQ(frame->originalSize(), Size(kOriginal / 2.0f, kOriginal / 2.0f));
     EXPECT_EQ(frame->texture()->scale(), 2);
+    EXPECT_EQ(frame->texture()->contentRect(), Rect(1.5f, 2.5f, kTrimW / 2.0f, kTrimH / 2.0f));
     TextureCache::instance().removeAllTextures();
 }
 
