@@ -22,12 +22,19 @@
   };
   var measured = null, generation = 0, picture = {left: 0, top: 0, width: 0, height: 0}, cssPerPixel = 1;
 
+  // A new generation only when something changed: the game reads this every frame, as some changes
+  // (a style sheet arriving, a browser's bar) send no event.
   function measure() {
     var safe = safeArea.getBoundingClientRect();
     var touch = navigator.maxTouchPoints > 0 || 'ontouchstart' in window;
     var turned = touch && innerWidth > innerHeight && innerHeight < PHONE_SIDE;
-    measured = {left: safe.left, top: safe.top, width: safe.width, height: safe.height,
-                ratio: window.devicePixelRatio || 1, turned: turned, generation: ++generation};
+    var now = {left: safe.left, top: safe.top, width: safe.width, height: safe.height,
+               ratio: window.devicePixelRatio || 1, turned: turned};
+    var same = measured && Object.keys(now).every(function(key) { return now[key] === measured[key]; });
+    if (!same) {
+      now.generation = ++generation;
+      measured = now;
+    }
     turnCard.hidden = !turned;
   }
 
@@ -252,7 +259,7 @@
   window.Module = {
     canvas: canvas,
     page: {
-      viewport: function() { return measured; },
+      viewport: function() { measure(); return measured; },
       place: place,
       edges: edges,
       offerPicture: offerPicture,
