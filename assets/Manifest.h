@@ -68,8 +68,8 @@ constexpr Entry file(std::string_view name, Area area) {
 constexpr Entry files(std::string_view pattern, Area area, int lo, int hi, uint32_t only = 0) {
     return {pattern, Kind::Picture, area, {}, {lo, hi, only}};
 }
-constexpr Entry layerFiles(std::string_view pattern, std::string_view pickedBy, Area pickedIn, Area area, int lo,
-                           int hi, uint32_t only = 0) {
+constexpr Entry layerFiles(std::string_view pattern, std::string_view pickedBy, Area pickedIn, Area area,
+                           int lo, int hi, uint32_t only = 0) {
     Entry entry = files(pattern, area, lo, hi, only);
     entry.oneAtATime = true;
     entry.pickedBy = pickedBy;
@@ -135,6 +135,9 @@ inline constexpr Entry kEntries[] = {
     detail::file("btn_game_save.png", Area::Studio),
     detail::file("btn_game_share_normal.png", Area::Studio),
     detail::file("btn_game_preview_normal.png", Area::Studio),
+    detail::file("btn_game_undo.png", Area::Studio),
+    detail::file("btn_game_redo.png", Area::Studio),
+    detail::file("btn_game_surprise.png", Area::Studio),
     detail::files("thumb_hairstyle_ (%d).png", Area::Studio, 1, 15),
     detail::files("thumb_earring_ (%d).png", Area::Studio, 0, 15),
     detail::files("thumb_necklace (%d).png", Area::Studio, 0, 15),

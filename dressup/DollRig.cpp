@@ -85,22 +85,8 @@ void DollRig::addBackground(bl::Node* studio, const WindowMetrics& metrics) {
 void DollRig::addLayers(bl::Node* studio, const WindowMetrics& metrics) {
     bl::SpriteFrameCache::instance().addSpriteFramesWithFile(kDressupAtlas);
     for (const RigLayer& row : rigLayers()) {
-        bl::Sprite* sprite = createLayerSprite(row, metrics);
-        sprites_[index(row.layer)] = sprite;
-        bool hasItem = row.item != nullptr && *row.item >= 1;
-        if (row.pattern != nullptr && hasItem) {
-            setPicture(row.layer, row.style != nullptr ? pictureName(row.pattern, *row.style, *row.item)
-                                                       : pictureName(row.pattern, *row.item));
-        }
-        if (row.transparentWithoutItem && !hasItem) {
-            sprite->setOpacity(0);
-        }
-        if (row.opacityFlag != nullptr) {
-            sprite->setOpacity(*row.opacityFlag ? 255 : 0);
-        }
-        if (row.hiddenAtEntry) {
-            sprite->setVisible(false);
-        }
+        sprites_[index(row.layer)] = createLayerSprite(row, metrics);
+        dressLayer(row, true);
     }
     applyOutfitAtEntry();
     startBlink();
@@ -108,6 +94,49 @@ void DollRig::addLayers(bl::Node* studio, const WindowMetrics& metrics) {
         studio->addChild(sprite(row.layer), row.z);
     }
     wearHair(look::state().HairNo);
+}
+
+void DollRig::showLook() {
+    for (const RigLayer& row : rigLayers()) {
+        dressLayer(row, false);
+    }
+    applyOutfitAtEntry();
+    wearHair(look::state().HairNo);
+    showBackground(look::state().BgNo);
+    for (DollLayer layer : entryTintOrder()) {
+        if (!wantsTint(rigLayer(layer))) {
+            sprite(layer)->setProgramState(nullptr);
+        }
+    }
+    tintAtEntry();
+}
+
+void DollRig::dressLayer(const RigLayer& row, bool entry) {
+    bl::Sprite* layer = sprite(row.layer);
+    bool hasItem = row.item != nullptr && *row.item >= 1;
+    if (!entry) {
+        // Back to the state a layer is made in; the blink keeps the eyes' visibility.
+        if (row.pattern != nullptr && !hasItem) {
+            setPicture(row.layer, row.firstPicture);
+        }
+        layer->setOpacity(255);
+        if (row.blink == BlinkRole::None) {
+            show(row.layer, true);
+        }
+    }
+    if (row.pattern != nullptr && hasItem) {
+        setPicture(row.layer, row.style != nullptr ? pictureName(row.pattern, *row.style, *row.item)
+                                                   : pictureName(row.pattern, *row.item));
+    }
+    if (row.transparentWithoutItem && !hasItem) {
+        layer->setOpacity(0);
+    }
+    if (row.opacityFlag != nullptr) {
+        layer->setOpacity(*row.opacityFlag ? 255 : 0);
+    }
+    if (row.hiddenAtEntry && (entry || row.blink == BlinkRole::None)) {
+        show(row.layer, false);
+    }
 }
 
 float DollRig::keepLeftOf(float right) {

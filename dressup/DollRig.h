@@ -31,6 +31,9 @@ class DollRig {
     float keepLeftOf(float right);
     /// Gives each layer the hue program its look-state percent asks for.
     void tintAtEntry();
+    /// Draws every layer and the background again from the look state, as a newly built doll shows them
+    /// (the blink goes on).
+    void showLook();
 
     /// The sprite of a layer (the background included).
     bl::Sprite* sprite(DollLayer layer) const { return sprites_[index(layer)]; }
@@ -60,6 +63,7 @@ class DollRig {
   private:
     void setPicture(DollLayer layer, const std::string& name);
     void show(DollLayer layer, bool visible);
+    void dressLayer(const RigLayer& row, bool entry);
     void applyOutfitAtEntry();
     void startBlink();
 

@@ -3,6 +3,7 @@
 #include "actions/Actions.h"
 #include "core/Director.h"
 #include "core/Scene.h"
+#include "dressup/SurpriseLook.h"
 #include "events/EventDispatcher.h"
 #include "events/EventListenerKeyboard.h"
 #include "events/EventListenerTouchOneByOne.h"
@@ -26,6 +27,7 @@
 #include "ui/ScrollView.h"
 #include "ui/Slider.h"
 
+#include <algorithm>
 #include <string>
 
 using namespace dressup;
@@ -107,6 +109,10 @@ bool DressupView::init() {
     addTouchListener();
     addThumbnails();
     toolbar_.build(this, metrics_);
+    choiceButtons_.build(this, metrics_,
+                         {.busy = [this] { return choiceInFlight(); },
+                          .showLook = [this](const look::Choices& before) { showLook(before); },
+                          .surprise = [] { dressup::surpriseLook(); }});
     addSlider();
     layOutTouchAreas();
     toolbar_.setControls(controls());
@@ -253,6 +259,7 @@ void DressupView::layOutTouchAreas() {
     touch.add(pagePrevArrow_, TouchLayout::page(2));
     touch.add(hueSlider_);
     toolbar_.addTouchAreas(touch);
+    choiceButtons_.addTouchAreas(touch);
     for (const Category& c : categories()) {
         touch.add(categoryButtons_[slot(c.id)], TouchLayout::page(c.page));
     }
@@ -267,7 +274,7 @@ void DressupView::openDressAtEntry() {
 
 studio::Controls DressupView::controls() const {
     return {.panels = {pageNextArrow_, pagePrevArrow_, hueSlider_, categoryPage1_, categoryPage2_,
-                       bottomPanelSprite_},
+                       bottomPanelSprite_, choiceButtons_.menu()},
             .sidePanel = sidePanelLayer_,
             .sidePanelReturns = {},
             .title = titleSprite_,
@@ -551,6 +558,23 @@ void DressupView::sliderEvent(bl::Ref*, bl::SliderEventType type) {
     }
     *c.percent = static_cast<float>(hueSlider_->percent());
     studio::tintSprites(s.huemanger1.get(), tintSprites(c), *c.percent);
+}
+
+bool DressupView::choiceInFlight() const {
+    return hueSlider_->isBallPressed() ||
+           std::any_of(pending_.begin(), pending_.end(), [](bool p) { return p; });
+}
+
+void DressupView::showLook(const look::Choices& before) {
+    rig_.showLook();
+    for (const Category& c : categories()) {
+        bool changed =
+            look::valueIn(before, c.item) != *c.item || look::valueIn(before, c.percent) != *c.percent;
+        if (changed && *c.item != 0) {
+            ToolCompleteParticle(c.id);
+        }
+    }
+    hueSlider_->setPercent(static_cast<int>(*category(currentCategory_).percent));
 }
 
 std::vector<bl::Sprite*> DressupView::tintSprites(const Category& c) const {

@@ -8,6 +8,7 @@
 #include "dressup/CategoryCatalog.h"
 #include "dressup/DollRig.h"
 #include "screens/ScreenKit.h"
+#include "studio/ChoiceButtons.h"
 #include "studio/Toolbar.h"
 
 #include <array>
@@ -71,6 +72,8 @@ class DressupView : public bl::Layer {
     const dressup::DollRig& rig() const { return rig_; }
     /// The toolbar.
     const studio::Toolbar& toolbar() const { return toolbar_; }
+    /// Undo, redo and the surprise look.
+    studio::ChoiceButtons& choiceButtons() { return choiceButtons_; }
     /// The thumbnails of a category, lowest number first.
     const std::vector<bl::Button*>& thumbnails(dressup::CategoryId id) const { return thumbs_[slot(id)]; }
     /// The design metrics the studio was built with.
@@ -101,11 +104,14 @@ class DressupView : public bl::Layer {
     bl::Node* page(int number) const;
     bool pageOnScreen(int number) const;
     bool sliderBelongsOnScreen(dressup::CategoryId id) const;
+    bool choiceInFlight() const;
+    void showLook(const look::Choices& before);
 
     WindowMetrics metrics_;
     float dollScale_ = 1;
     dressup::DollRig rig_;
     studio::Toolbar toolbar_;
+    studio::ChoiceButtons choiceButtons_;
 
     dressup::CategoryId currentCategory_ = dressup::CategoryId::Dress;
     int currentPage_ = 1;

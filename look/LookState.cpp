@@ -1,5 +1,7 @@
 #include "look/LookState.h"
 
+#include "look/LookHistory.h"
+
 namespace look {
 
 LookState& state() {
@@ -9,6 +11,7 @@ LookState& state() {
 
 void reset() {
     state() = LookState{};
+    history() = History{};
 }
 
 std::vector<std::pair<std::string, double>> describeLookState() {

@@ -79,7 +79,8 @@ struct LookState {
 /// The process-wide look state.
 LookState& state();
 
-/// Puts every variable back to its initial value (tests only; the game never resets the look).
+/// Puts every variable back to its initial value and forgets the history (tests only; the game never
+/// resets the look).
 void reset();
 
 /// Every number and flag of the look state by its variable name, for the state dump.

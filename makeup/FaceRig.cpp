@@ -73,30 +73,62 @@ void FaceRig::addFace(bl::Node* studio, const WindowMetrics& metrics) {
         if (row.layer == FaceLayer::Background) {
             continue;
         }
-        bl::Sprite* sprite = createLayerSprite(row, metrics);
-        sprites_[index(row.layer)] = sprite;
-        if (row.pattern != nullptr && hasItem(row)) {
-            setPicture(row.layer, row.style != nullptr ? pictureName(row.pattern, *row.style, *row.item)
-                                                       : pictureName(row.pattern, *row.item));
-        }
-        if (row.transparentAtEntry || (row.transparentWithoutItem && !hasItem(row))) {
-            sprite->setOpacity(0);
-        }
-        if (row.opacityFlag != nullptr) {
-            sprite->setOpacity(*row.opacityFlag ? 255 : 0);
-        }
-        if (row.hiddenAtEntry) {
-            sprite->setVisible(false);
-        }
-        studio->addChild(sprite, row.z);
+        sprites_[index(row.layer)] = createLayerSprite(row, metrics);
+        dressLayer(row, true);
+        studio->addChild(sprite(row.layer), row.z);
     }
-    int hair = look::state().HairNo;
+    wearHairBack(look::state().HairNo);
+    startBlink();
+}
+
+void FaceRig::showLook() {
+    for (const FaceRow& row : faceRows()) {
+        if (row.layer != FaceLayer::Background) {
+            dressLayer(row, false);
+        }
+    }
+    wearHairBack(look::state().HairNo);
+    for (FaceLayer layer : entryTintOrder()) {
+        if (!wantsTint(faceRow(layer))) {
+            sprite(layer)->setProgramState(nullptr);
+        }
+    }
+    tintAtEntry();
+}
+
+void FaceRig::dressLayer(const FaceRow& row, bool entry) {
+    bl::Sprite* layer = sprite(row.layer);
+    if (!entry) {
+        // Back to the state a layer is made in; the blink keeps the eyes' visibility.
+        if (row.pattern != nullptr && !hasItem(row)) {
+            setPicture(row.layer, row.firstPicture);
+        }
+        layer->setOpacity(255);
+        if (row.blink == BlinkRole::None) {
+            layer->setVisible(true);
+        }
+    }
+    if (row.pattern != nullptr && hasItem(row)) {
+        setPicture(row.layer, row.style != nullptr ? pictureName(row.pattern, *row.style, *row.item)
+                                                   : pictureName(row.pattern, *row.item));
+    }
+    if (row.transparentAtEntry || (row.transparentWithoutItem && !hasItem(row))) {
+        layer->setOpacity(0);
+    }
+    if (row.opacityFlag != nullptr) {
+        layer->setOpacity(*row.opacityFlag ? 255 : 0);
+    }
+    if (row.hiddenAtEntry && (entry || row.blink == BlinkRole::None)) {
+        layer->setVisible(false);
+    }
+}
+
+void FaceRig::wearHairBack(int hair) {
     bool back = hairHasBack(hair);
     sprite(FaceLayer::HairBack)->setVisible(back);
     if (back) {
         setPicture(FaceLayer::HairBack, pictureName("makeup_hairstyle_%d_back.png", hair));
     }
-    startBlink();
 }
 
 void FaceRig::startBlink() {
@@ -140,11 +172,7 @@ bl::Vec2 FaceRig::facePoint(bl::Vec2 pixel) const {
 }
 
 void FaceRig::wearHair(int n) {
-    bool back = hairHasBack(n);
-    sprite(FaceLayer::HairBack)->setVisible(back);
-    if (back) {
-        setPicture(FaceLayer::HairBack, pictureName("makeup_hairstyle_%d_back.png", n));
-    }
+    wearHairBack(n);
     sprite(FaceLayer::HairFront)->setOpacity(255);
     setPicture(FaceLayer::HairFront, pictureName("makeup_hairstyle_%d.png", n));
 }

@@ -30,6 +30,8 @@ class FaceRig {
     void addFace(bl::Node* studio, const WindowMetrics& metrics);
     /// Gives each layer the hue program its look-state percent asks for.
     void tintAtEntry();
+    /// Draws every layer again from the look state, as a newly built doll shows it (the blink goes on).
+    void showLook();
 
     /// The sprite of a layer.
     bl::Sprite* sprite(FaceLayer layer) const { return sprites_[index(layer)]; }
@@ -59,6 +61,8 @@ class FaceRig {
 
   private:
     void setPicture(FaceLayer layer, const std::string& name);
+    void dressLayer(const FaceRow& row, bool entry);
+    void wearHairBack(int hair);
     void startBlink();
 
     std::array<bl::Sprite*, kFaceLayerCount> sprites_{};

@@ -5,6 +5,8 @@
 #include "screens/ScreenKit.h"
 #include "sprite/Sprite.h"
 
+#include <utility>
+
 namespace makeup {
 
 namespace {
@@ -92,6 +94,7 @@ void FaceTools::takeCleaner() {
 }
 
 void FaceTools::rub(bl::Vec2 at, int shownPage) {
+    rubbed_ = rubbed_ || holdingEyeGlowSponge_ || holdingCheekShineSponge_ || holdingCleaner_;
     if (holdingEyeGlowSponge_) {
         rubEyeGlow(at);
     }
@@ -105,6 +108,17 @@ void FaceTools::rub(bl::Vec2 at, int shownPage) {
 
 void FaceTools::release() {
     rig_->openEyes();
+    // A tap leaves the tool in hand, its button empty, for a tap on the face.
+    if (!rubbed_) {
+        if (holdingEyeGlowSponge_) {
+            inHand_ = Tool::EyeGlow;
+        } else if (holdingCheekShineSponge_) {
+            inHand_ = Tool::CheekShine;
+        } else if (holdingCleaner_) {
+            inHand_ = Tool::Cleaner;
+        }
+    }
+    rubbed_ = false;
     if (holdingEyeGlowSponge_) {
         putBackEyeGlowSponge(kParkAfterUse);
     }
@@ -113,6 +127,60 @@ void FaceTools::release() {
     }
     if (holdingCleaner_) {
         putBackCleaner(kParkAfterUse);
+    }
+    showOnButton(inHand_, true);
+}
+
+bool FaceTools::tapAt(bl::Vec2 at, int shownPage) {
+    const Tool tool = inHand_;
+    putBackInHand();
+    auto on = [&](FaceLayer guide) { return rig_->sprite(guide)->boundingBox().containsPoint(at); };
+    switch (tool) {
+    case Tool::None:
+        return false;
+    case Tool::EyeGlow:
+        if (!on(FaceLayer::EyeGuide)) {
+            return false;
+        }
+        finishEyeGlow(rig_->sprite(FaceLayer::EyeGlow));
+        return true;
+    case Tool::CheekShine:
+        if (!on(FaceLayer::CheekGuide)) {
+            return false;
+        }
+        finishCheekShine(rig_->sprite(FaceLayer::CheekShine));
+        return true;
+    case Tool::Cleaner:
+        return wipe(cleaningRule(shownPage), at);
+    }
+    return false;
+}
+
+void FaceTools::forgetRubs() {
+    putBackInHand();
+    eyeGlowDone_ = false;
+    cheekShineDone_ = false;
+}
+
+void FaceTools::putBackInHand() {
+    showOnButton(std::exchange(inHand_, Tool::None), false);
+}
+
+void FaceTools::showOnButton(Tool tool, bool taken) {
+    switch (tool) {
+    case Tool::None:
+        break;
+    case Tool::EyeGlow:
+        buttons_.eyeGlow->setSpriteFrame(taken ? kSpongeTaken : kSpongeOnButton);
+        break;
+    case Tool::CheekShine:
+        buttons_.cheekShine->setSpriteFrame(taken ? kSpongeTaken : kSpongeOnButton);
+        break;
+    case Tool::Cleaner:
+        for (bl::Sprite* cleaner : buttons_.cleaners) {
+            cleaner->setSpriteFrame(taken ? kCleanerTaken : kCleanerOnButton);
+        }
+        break;
     }
 }
 
@@ -133,13 +201,21 @@ void FaceTools::rubEyeGlow(bl::Vec2 at) {
     bl::Sprite* glow = rig_->sprite(FaceLayer::EyeGlow);
     raise(glow, kEyeGlowStep);
     if (glow->opacity() == kFull && !eyeGlowDone_) {
-        rig_->openEyes();
-        look::state().IsEyeGlow = 1;
-        sparkle({418, 614}, true);
-        eyeGlowDone_ = true;
-        glow->setOpacity(kJustBelowFull);
-        putBackEyeGlowSponge(kParkAfterUse);
+        finishEyeGlow(glow);
     }
+}
+
+void FaceTools::finishEyeGlow(bl::Sprite* glow) {
+    glow->setOpacity(kFull);
+    if (eyeGlowDone_) {
+        return; // a glow rubbed on before stays as it is, as under the sponge
+    }
+    rig_->openEyes();
+    look::state().IsEyeGlow = 1;
+    sparkle({418, 614}, true);
+    eyeGlowDone_ = true;
+    glow->setOpacity(kJustBelowFull);
+    putBackEyeGlowSponge(kParkAfterUse);
 }
 
 void FaceTools::rubCheekShine(bl::Vec2 at) {
@@ -151,12 +227,36 @@ void FaceTools::rubCheekShine(bl::Vec2 at) {
     bl::Sprite* shine = rig_->sprite(FaceLayer::CheekShine);
     raise(shine, kCheekGlowStep);
     if (shine->opacity() == kFull && !cheekShineDone_) {
-        look::state().IsCheekGlowApply = 1;
-        sparkle({384, 512}, true);
-        cheekShineDone_ = true;
-        shine->setOpacity(kJustBelowFull);
-        putBackCheekShineSponge(kParkAfterUse);
+        finishCheekShine(shine);
     }
+}
+
+void FaceTools::finishCheekShine(bl::Sprite* shine) {
+    shine->setOpacity(kFull);
+    if (cheekShineDone_) {
+        return;
+    }
+    look::state().IsCheekGlowApply = 1;
+    sparkle({384, 512}, true);
+    cheekShineDone_ = true;
+    shine->setOpacity(kJustBelowFull);
+    putBackCheekShineSponge(kParkAfterUse);
+}
+
+bool FaceTools::wipe(const CleaningRule* rule, bl::Vec2 at) {
+    if (rule == nullptr || !rig_->sprite(rule->guide)->boundingBox().containsPoint(at) ||
+        rig_->sprite(rule->target)->opacity() == 0) {
+        return false;
+    }
+    // All at once what the rub does step by step: the shimmer goes, the bare feature comes back.
+    if (rule->overlay != FaceLayer::None) {
+        rig_->sprite(rule->overlay)->setOpacity(0);
+    }
+    if (rule->base != FaceLayer::None) {
+        rig_->sprite(rule->base)->setOpacity(kFull);
+    }
+    remove(*rule);
+    return true;
 }
 
 void FaceTools::clean(bl::Vec2 at, int shownPage) {

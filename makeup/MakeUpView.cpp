@@ -9,6 +9,7 @@
 #include "events/EventListenerTouchOneByOne.h"
 #include "events/Touch.h"
 #include "look/LookState.h"
+#include "makeup/SurpriseLook.h"
 #include "particles/ParticleSystem.h"
 #include "platform/NativeInterface.h"
 #include "render/TextureCache.h"
@@ -135,6 +136,10 @@ bool MakeUpView::init() {
     addTouchListener();
     addThumbnails();
     toolbar_.build(this, metrics_);
+    choiceButtons_.build(this, metrics_,
+                         {.busy = [this] { return choiceInFlight(); },
+                          .showLook = [this](const look::Choices& before) { showLook(before); },
+                          .surprise = [this] { surpriseLook(); }});
     tools_.addSponges(this, metrics_);
 
     // The studio opens on the hair styles.
@@ -320,6 +325,7 @@ void MakeUpView::layOutTouchAreas() {
     touch.add(pagePrevArrow_, TouchLayout::kEveryPage & ~TouchLayout::page(0));
     touch.add(hueSlider_);
     toolbar_.addTouchAreas(touch);
+    choiceButtons_.addTouchAreas(touch);
     // The pencils and the mascaras stand close together: each takes its whole column of the page.
     float panelTop = bottomPanelSprite_->boundingBox().maxY();
     auto fillsColumn = [&](const bl::Node* button) {
@@ -342,6 +348,7 @@ studio::Controls MakeUpView::controls() const {
     std::vector<bl::Node*> panels = {pageNextArrow_, pagePrevArrow_, hueSlider_};
     panels.insert(panels.end(), toolPages_.begin(), toolPages_.end());
     panels.push_back(bottomPanelSprite_);
+    panels.push_back(choiceButtons_.menu());
     return {.panels = panels,
             .sidePanel = sidePanelLayer_,
             .sidePanelReturns = [this] { return sidePanelReturns(); },
@@ -404,6 +411,12 @@ void MakeUpView::update(float) {
 
 bool MakeUpView::onTouchBegan(bl::Touch* touch) {
     bl::Vec2 at = convertTouchToNodeSpace(touch);
+    // A tool tapped before works where this touch lands on the face; it goes back either way.
+    if (!bottomPanelSprite_->isVisible()) {
+        tools_.putBackInHand();
+    } else if (tools_.toolInHand()) {
+        tools_.tapAt(at, shownPage());
+    }
     if (studio::arrowTakesTouch(pageNextArrow_, pagePrevArrow_, at)) {
         turnPage(+1);
     }
@@ -722,6 +735,35 @@ void MakeUpView::sliderEvent(bl::Ref*, bl::SliderEventType type) {
     }
     *c.percent = static_cast<float>(hueSlider_->percent());
     studio::tintSprites(s.huemanger.get(), tintSprites(c), *c.percent);
+}
+
+bool MakeUpView::choiceInFlight() const {
+    const auto& all = categories();
+    return hueSlider_->isBallPressed() || tools_.holdingEyeGlowSponge() || tools_.holdingCheekShineSponge() ||
+           tools_.holdingCleaner() || std::any_of(all.begin(), all.end(), [this](const Category& c) {
+               return studio::applyPending(this, static_cast<int>(c.id));
+           });
+}
+
+void MakeUpView::showLook(const look::Choices& before) {
+    rig_.showLook();
+    tools_.forgetRubs();
+    for (const Category& c : categories()) {
+        bool changed = look::valueIn(before, c.item) != *c.item ||
+                       look::valueIn(before, c.percent) != *c.percent ||
+                       (c.style != nullptr && look::valueIn(before, c.style) != *c.style);
+        if (changed && *c.item != 0) {
+            ApplyParticle(c.id);
+        }
+    }
+    if (before.shimmers != look::capture().shimmers) {
+        ToolCompleteParticle();
+    }
+    hueSlider_->setPercent(static_cast<int>(*category(currentCategory_).percent));
+}
+
+void MakeUpView::surpriseLook() {
+    makeup::surpriseLook();
 }
 
 std::vector<bl::Sprite*> MakeUpView::tintSprites(const Category& c) const {

@@ -9,6 +9,7 @@
 #include "makeup/FaceRig.h"
 #include "makeup/FaceTools.h"
 #include "makeup/MakeupCatalog.h"
+#include "studio/ChoiceButtons.h"
 #include "studio/Toolbar.h"
 
 #include <array>
@@ -85,6 +86,8 @@ class MakeUpView : public bl::Layer {
     const makeup::FaceTools& tools() const { return tools_; }
     /// The toolbar.
     const studio::Toolbar& toolbar() const { return toolbar_; }
+    /// Undo, redo and the surprise look.
+    studio::ChoiceButtons& choiceButtons() { return choiceButtons_; }
     /// The thumbnails of a list (by its index in the catalog), lowest number first.
     const std::vector<bl::Button*>& thumbnails(size_t list) const { return thumbs_[list]; }
     /// A tool page, 0 to 7.
@@ -119,11 +122,15 @@ class MakeUpView : public bl::Layer {
     bool sliderBelongsOnScreen(makeup::CategoryId id) const;
     int shownPage() const;
     bool sidePanelReturns() const;
+    bool choiceInFlight() const;
+    void showLook(const look::Choices& before);
+    void surpriseLook();
 
     WindowMetrics metrics_;
     makeup::FaceRig rig_;
     makeup::FaceTools tools_;
     studio::Toolbar toolbar_;
+    studio::ChoiceButtons choiceButtons_;
 
     makeup::CategoryId currentCategory_ = makeup::CategoryId::Hair;
     int currentPage_ = 1;

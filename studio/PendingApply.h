@@ -14,4 +14,7 @@ namespace studio {
 /// Runs apply once on the studio after delay seconds; a call pending for the same category starts over.
 void scheduleApply(bl::Node* studio, int category, float delay, std::function<void()> apply);
 
+/// True while a call for the category is pending on the studio.
+bool applyPending(const bl::Node* studio, int category);
+
 } // namespace studio

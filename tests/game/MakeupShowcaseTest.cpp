@@ -65,12 +65,12 @@ class MakeupShowcase : public makeup_test::MakeupTest {
 TEST_F(MakeupShowcase, PreviewHidesTheToolsPanelsAndToolbarButNotItsToggle) {
     auto before = visibility();
     preview();
-    EXPECT_EQ(
-        changed(before, visibility()),
-        (std::set<std::string>{"musicToggle", "settingsItem", "shareItem", "saveItem", "homeItem",
-                               "pageNextArrow", "pagePrevArrow", "hueSlider", "Hand", "toolPage[0]",
-                               "toolPage[1]", "toolPage[2]", "toolPage[3]", "toolPage[4]", "toolPage[5]",
-                               "toolPage[6]", "toolPage[7]", "bottomPanelSprite", "sidePanelLayer"}));
+    EXPECT_EQ(changed(before, visibility()),
+              (std::set<std::string>{"choiceMenu",  "musicToggle", "settingsItem",      "shareItem",
+                                     "saveItem",    "homeItem",    "pageNextArrow",     "pagePrevArrow",
+                                     "hueSlider",   "Hand",        "toolPage[0]",       "toolPage[1]",
+                                     "toolPage[2]", "toolPage[3]", "toolPage[4]",       "toolPage[5]",
+                                     "toolPage[6]", "toolPage[7]", "bottomPanelSprite", "sidePanelLayer"}));
     EXPECT_EQ(effectsOf("btn_click.mp3"), 2u);
 
     // The tools do not react while the panel is hidden.

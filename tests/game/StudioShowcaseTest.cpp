@@ -93,10 +93,11 @@ TEST_F(StudioShowcase, PreviewHidesExactlyItsListAndShowsItAgain) {
     size_t clicks = effectsOf("btn_click.mp3");
     tapNode(item("previewToggle"));
     auto during = visibility();
-    EXPECT_EQ(changed(before, during),
-              (std::set<std::string>{"musicToggle", "settingsItem", "shareItem", "saveItem", "homeItem",
-                                     "pageNextArrow", "pagePrevArrow", "hueSlider", "Hand", "categoryPage1",
-                                     "categoryPage2", "bottomPanelSprite", "sidePanelLayer"}));
+    EXPECT_EQ(
+        changed(before, during),
+        (std::set<std::string>{"choiceMenu", "musicToggle", "settingsItem", "shareItem", "saveItem",
+                               "homeItem", "pageNextArrow", "pagePrevArrow", "hueSlider", "Hand",
+                               "categoryPage1", "categoryPage2", "bottomPanelSprite", "sidePanelLayer"}));
     EXPECT_TRUE(during.at("previewToggle"));
     EXPECT_FALSE(during.at("titleSprite"));
     EXPECT_EQ(effectsOf("btn_click.mp3"), clicks + 1);

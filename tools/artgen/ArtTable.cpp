@@ -150,6 +150,9 @@ std::vector<ArtRecipe> build() {
     add("btn_game_save.png", 88, 88, button(hex(0x3cc87a), ui::Icon::Save, 88));
     add("btn_game_share_normal.png", 88, 88, button(hex(0xff8a3a), ui::Icon::Share, 88));
     add("btn_game_preview_normal.png", 88, 88, button(hex(0x22b8c8), ui::Icon::Preview, 88));
+    add("btn_game_undo.png", 88, 88, button(hex(0xf0a030), ui::Icon::Undo, 88));
+    add("btn_game_redo.png", 88, 88, button(hex(0xf0a030), ui::Icon::Redo, 88));
+    add("btn_game_surprise.png", 88, 88, button(hex(0xe060d0), ui::Icon::Surprise, 88));
     add("thumb_hairstyle_ (%d).png", thumbs::kTallW, thumbs::kTallH,
         [](cairo_t* cr, int n, int) { thumbs::hair(cr, n); });
     add("thumb_earring_ (%d).png", thumbs::kW, thumbs::kH,

@@ -5,6 +5,7 @@
 #include "Palette.h"
 
 #include <cmath>
+#include <utility>
 
 namespace artgen::ui {
 namespace {
@@ -133,6 +134,28 @@ void glyph(cairo_t* cr, Icon icon, double cx, double cy, double s, Rgb outline) 
             cairo_line_to(cr, -34, -30);
             cairo_curve_to(cr, -40, -40, -30, -50, -20, -44);
             cairo_close_path(cr);
+            break;
+        case Icon::Redo:
+            cairo_scale(cr, -1, 1);
+            [[fallthrough]];
+        case Icon::Undo:
+            // A band over the top, its head at the left end pointing down.
+            cairo_arc(cr, 4, 4, 40, M_PI, 2.25 * M_PI);
+            cairo_arc_negative(cr, 4, 4, 20, 2.25 * M_PI, M_PI);
+            cairo_close_path(cr);
+            cairo_new_sub_path(cr);
+            cairo_move_to(cr, -50, 4);
+            cairo_line_to(cr, -2, 4);
+            cairo_line_to(cr, -26, 38);
+            cairo_close_path(cr);
+            break;
+        case Icon::Surprise:
+            // A die showing five.
+            roundRect(cr, -42, -42, 84, 84, 18);
+            for (const auto& [x, y] : {std::pair{-21, -21}, {21, -21}, {0, 0}, {-21, 21}, {21, 21}}) {
+                cairo_new_sub_path(cr);
+                cairo_arc(cr, x, y, 9, 0, 2 * M_PI);
+            }
             break;
         }
         // Soft drop shadow, then the white glyph with a coloured rim.

@@ -6,7 +6,22 @@
 
 namespace artgen::ui {
 
-enum class Icon { Play, Star, MusicOn, MusicOff, More, Home, Settings, Save, Share, Preview, Next };
+enum class Icon {
+    Play,
+    Star,
+    MusicOn,
+    MusicOff,
+    More,
+    Home,
+    Settings,
+    Save,
+    Share,
+    Preview,
+    Next,
+    Undo,
+    Redo,
+    Surprise
+};
 
 // A round glossy button with a white symbol.
 void roundButton(cairo_t* cr, int w, int h, Rgb colour, Icon icon);
