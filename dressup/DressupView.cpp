@@ -574,7 +574,12 @@ void DressupView::showLook(const look::Choices& before) {
             ToolCompleteParticle(c.id);
         }
     }
-    hueSlider_->setPercent(static_cast<int>(*category(currentCategory_).percent));
+    // As when the empty thumbnail is chosen, the slider goes with the open category's item.
+    const Category& open = category(currentCategory_);
+    if (*open.item == 0 && look::valueIn(before, open.item) != 0) {
+        hueSlider_->setVisible(false);
+    }
+    hueSlider_->setPercent(static_cast<int>(*open.percent));
 }
 
 std::vector<bl::Sprite*> DressupView::tintSprites(const Category& c) const {

@@ -99,6 +99,7 @@ bool History::undo() {
     done_.pop_back();
     settled_ = undone_.back().before;
     restore(settled_);
+    ++moves_;
     return true;
 }
 
@@ -110,6 +111,7 @@ bool History::redo() {
     undone_.pop_back();
     settled_ = done_.back().after;
     restore(settled_);
+    ++moves_;
     return true;
 }
 

@@ -49,6 +49,8 @@ class History {
     bool canRedo() const { return !undone_.empty(); }
     /// Steps that can be undone.
     size_t size() const { return done_.size(); }
+    /// Undos and redos made so far.
+    uint64_t moves() const { return moves_; }
 
   private:
     struct Step {
@@ -57,6 +59,7 @@ class History {
     Choices settled_; // the look at the end of the last step
     std::deque<Step> done_;
     std::vector<Step> undone_;
+    uint64_t moves_ = 0;
 };
 
 /// The run's history (look::reset() starts it afresh).

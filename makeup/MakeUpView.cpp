@@ -759,7 +759,12 @@ void MakeUpView::showLook(const look::Choices& before) {
     if (before.shimmers != look::capture().shimmers) {
         ToolCompleteParticle();
     }
-    hueSlider_->setPercent(static_cast<int>(*category(currentCategory_).percent));
+    // As under the cleaner, the slider goes with the open category's item.
+    const Category& open = category(currentCategory_);
+    if (*open.item == 0 && look::valueIn(before, open.item) != 0) {
+        hueSlider_->setVisible(false);
+    }
+    hueSlider_->setPercent(static_cast<int>(*open.percent));
 }
 
 void MakeUpView::surpriseLook() {

@@ -225,17 +225,7 @@ void Generator::rub(Lines& lines, int frame, const std::vector<Spot>& spots) {
     const Spot* tool = !tools.empty() && chance(0.8)
                            ? &tools[static_cast<size_t>(between(0, int(tools.size()) - 1))]
                            : pickAny(spots);
-    Spot face{Spot::Kind::Sprite, 200, 450, 568, 900, 1};
-    static const char* const kGuides[] = {"eyeGuideSprite", "cheekGuideSprite", "lipsGuideSprite"};
-    bl::Scene* scene = bl::Director::instance().runningScene();
-    bl::GLView* view = bl::GLView::current();
-    if (const bl::Node* guide = scene ? findNamed(scene, kGuides[between(0, 2)]) : nullptr) {
-        const bl::Size pixels = view->frameSize();
-        Spot box{};
-        if (designBox(guide, kDesignWidth / pixels.width, kDesignHeight / pixels.height, kWindow, box)) {
-            face = box;
-        }
-    }
+    const Spot face = facePart();
     const std::string start = tool ? pointIn(*tool) : anywhere();
     lines.push_back({frame, "down " + start});
     float x = 0, y = 0;
@@ -257,6 +247,61 @@ void Generator::rub(Lines& lines, int frame, const std::vector<Spot>& spots) {
         lines.push_back({frame + i, "move " + at(x, y)});
     }
     lines.push_back({frame + frames + 1, "up " + at(x, y)});
+}
+
+bool Generator::namedSpot(const std::string& name, bool shownOnly, Spot& spot) {
+    bl::Scene* scene = bl::Director::instance().runningScene();
+    bl::GLView* view = bl::GLView::current();
+    const bl::Node* node = scene && view ? findNamed(scene, name) : nullptr;
+    if (node == nullptr || (shownOnly && (!node->isVisible() || !node->parent()->isVisible()))) {
+        return false;
+    }
+    const bl::Size pixels = view->frameSize();
+    Spot box{};
+    if (!designBox(node, kDesignWidth / pixels.width, kDesignHeight / pixels.height, kWindow, box)) {
+        return false;
+    }
+    spot = box;
+    return true;
+}
+
+Spot Generator::facePart() {
+    // A guide region of the face (they are never drawn, only their boxes count).
+    static const char* const kGuides[] = {"eyeGuideSprite", "cheekGuideSprite", "lipsGuideSprite"};
+    Spot face{Spot::Kind::Sprite, 200, 450, 568, 900, 1};
+    namedSpot(kGuides[between(0, 2)], false, face);
+    return face;
+}
+
+void Generator::tapToApply(Lines& lines, int frame, const std::vector<Spot>& spots) {
+    // Tap a tool of the bottom panel, then, a moment later, a part of the face.
+    std::vector<Spot> tools;
+    std::copy_if(spots.begin(), spots.end(), std::back_inserter(tools),
+                 [](const Spot& s) { return s.top < 300 && s.kind == Spot::Kind::Sprite; });
+    const Spot face = facePart();
+    const std::string tool =
+        tools.empty() ? anywhere() : pointIn(tools[static_cast<size_t>(between(0, int(tools.size()) - 1))]);
+    lines.push_back({frame, "tap " + tool});
+    lines.push_back({frame + between(2, 40), "tap " + pointIn(face)});
+}
+
+void Generator::choiceButton(Lines& lines, int frame, const std::vector<Spot>& spots) {
+    // Undo, redo or the surprise, now and then right after a thumbnail while its choice is on its way.
+    static const char* const kItems[] = {"undoItem", "undoItem", "redoItem", "surpriseItem"};
+    Spot item{};
+    if (!namedSpot(kItems[between(0, 3)], true, item)) {
+        tap(lines, frame, spots);
+        return;
+    }
+    const Spot* thumb = chance(0.3) ? pick(spots, Spot::Kind::Button) : nullptr;
+    if (thumb != nullptr) {
+        lines.push_back({frame, "tap " + pointIn(*thumb)});
+        frame += between(2, 20);
+    }
+    const int taps = chance(0.2) ? between(2, 4) : 1;
+    for (int i = 0; i < taps; ++i) {
+        lines.push_back({frame + 2 * i, "tap " + pointIn(item)});
+    }
 }
 
 void Generator::unpaired(Lines& lines, int frame) {
@@ -319,6 +364,7 @@ Event Generator::next(int frame) {
         std::function<void(Lines&)> make;
     };
     const bool splash = screen == "testSplash";
+    const bool studio = screen == "MakeUpView" || screen == "DressupView";
     const Choice choices[] = {
         {40, [&](Lines& l) { tap(l, start, spots); }},
         {5,
@@ -330,6 +376,8 @@ Event Generator::next(int frame) {
         {scroll ? 6.0 : 0.0, [&](Lines& l) { fling(l, start, *scroll); }},
         {slider ? 8.0 : 0.0, [&](Lines& l) { slide(l, start, *slider); }},
         {screen == "MakeUpView" ? 10.0 : 0.0, [&](Lines& l) { rub(l, start, spots); }},
+        {screen == "MakeUpView" ? 5.0 : 0.0, [&](Lines& l) { tapToApply(l, start, spots); }},
+        {studio ? 6.0 : 0.0, [&](Lines& l) { choiceButton(l, start, spots); }},
         {3, [&](Lines& l) { unpaired(l, start); }},
         {2,
          [&](Lines& l) {

@@ -2,7 +2,8 @@
 // The monkey's player: from a seed, the next event for what is on screen now.
 // Taps go mostly to what the running scene shows (buttons, menu items and
 // small sprites, read from the scene tree); the rest are bursts, drags and
-// flings, rubbing strokes over the face, slider drags, unpaired touches, the
+// flings, rubbing strokes over the face, a tool tapped and then the face,
+// undo, redo and the surprise look, slider drags, unpaired touches, the
 // back key, host callbacks (with failures), leaving and coming back, and
 // changes of the view scale.
 
@@ -52,6 +53,11 @@ class Generator {
     void fling(Lines& lines, int frame, const Spot& scroll);
     void slide(Lines& lines, int frame, const Spot& slider);
     void rub(Lines& lines, int frame, const std::vector<Spot>& spots);
+    void tapToApply(Lines& lines, int frame, const std::vector<Spot>& spots);
+    void choiceButton(Lines& lines, int frame, const std::vector<Spot>& spots);
+    // The design box of a named node of the running scene (only when it is shown, if asked).
+    static bool namedSpot(const std::string& name, bool shownOnly, Spot& spot);
+    Spot facePart();
     void unpaired(Lines& lines, int frame);
     void hostAnswer(Lines& lines, int frame, const std::string& screen);
     void leaveAndReturn(Lines& lines, int frame);

@@ -7,6 +7,7 @@
 #include "core/Scene.h"
 #include "dressup/CategoryCatalog.h"
 #include "dressup/RigTable.h"
+#include "look/LookHistory.h"
 #include "makeup/FaceRigTable.h"
 #include "makeup/MakeupCatalog.h"
 #include "platform/MessageBox.h"
@@ -266,7 +267,11 @@ std::optional<Broken> Rules::checkTransitions(const look::LookState& s) const {
     if (p.HandDisplay == 0 && s.HandDisplay != 0) {
         return broken("hand hint wanted again", "HandDisplay went back to 1");
     }
-    // The cleaner takes a category off as a whole.
+    // The cleaner takes a category off as a whole. An undo or redo puts back a look that was, which may
+    // well have held a tint or a shimmer without its item.
+    if (look::history().moves() != previousMoves_) {
+        return std::nullopt;
+    }
     struct Wiped {
         const char* name;
         int32_t before, now;
@@ -369,6 +374,7 @@ std::vector<Broken> Rules::check() {
         }
     }
     previous_ = s;
+    previousMoves_ = look::history().moves();
     havePrevious_ = true;
     return found;
 }

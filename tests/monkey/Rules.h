@@ -46,6 +46,7 @@ class Rules {
     Limits limits_;
     look::LookState previous_;
     bool havePrevious_ = false;
+    uint64_t previousMoves_ = 0; // undos and redos of the history at the last check
     std::deque<std::string> causes_;
     uint64_t alertsSeen_ = 0;
 };
