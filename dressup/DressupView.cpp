@@ -47,10 +47,14 @@ constexpr uint8_t kArrowDim = 150;
 constexpr double kPanelUnit = 130;
 constexpr double kScrollUnits = 3.7;
 
-bl::Action* wobble() {
-    return bl::RepeatForever::create(
+// The open category's badge rocks, unless the host asks for calm motion.
+void wobble(bl::Node* badge) {
+    if (screenkit::calmMotion()) {
+        return;
+    }
+    badge->runAction(bl::RepeatForever::create(
         bl::Sequence::create({bl::RotateBy::create(0.5f, -20), bl::RotateBy::create(0.5f, 20),
-                              bl::RotateBy::create(0.5f, 20), bl::RotateBy::create(0.5f, -20)}));
+                              bl::RotateBy::create(0.5f, 20), bl::RotateBy::create(0.5f, -20)})));
 }
 
 } // namespace
@@ -139,7 +143,7 @@ void DressupView::addTitleAndSparkles() {
     titleSprite_->setVisible(false);
 
     for (const char* file : {"bg_sparkle.plist", "bg.plist"}) {
-        screenkit::addParticles(this, file, metrics_.centre(), metrics_.fx, metrics_.fy);
+        screenkit::addBackdropParticles(this, file, metrics_.centre(), metrics_.fx, metrics_.fy);
     }
 }
 
@@ -269,7 +273,7 @@ void DressupView::layOutTouchAreas() {
 void DressupView::openDressAtEntry() {
     const Category& dress = category(CategoryId::Dress);
     showThumbnails(dress);
-    categoryButtons_[slot(CategoryId::Dress)]->runAction(wobble());
+    wobble(categoryButtons_[slot(CategoryId::Dress)]);
 }
 
 studio::Controls DressupView::controls() const {
@@ -383,7 +387,7 @@ void DressupView::openCategory(const Category& c) {
         button->stopAllActions();
         button->setRotation(0);
     }
-    touched->runAction(wobble());
+    wobble(touched);
     hueSlider_->setPercent(static_cast<int>(*c.percent));
     screenkit::playEffect(kClick);
     showThumbnails(c);

@@ -174,7 +174,7 @@ void MakeUpView::addTitleAndBackdrop() {
     bl::SpriteFrameCache::instance().addSpriteFramesWithFile(kFaceAtlas);
     bl::SpriteFrameCache::instance().addSpriteFramesWithFile(kButtonAtlas);
     for (const char* file : {"bg_sparkle.plist", "bg.plist"}) {
-        screenkit::addParticles(this, file, metrics_.centre(), metrics_.fx, metrics_.fy);
+        screenkit::addBackdropParticles(this, file, metrics_.centre(), metrics_.fx, metrics_.fy);
     }
 }
 

@@ -36,4 +36,6 @@ class HostServices {
     virtual void initRatingPrompt() = 0;
     /// Shows the rating prompt; forced shows it even if the service would rather wait.
     virtual void showRatingPrompt(bool forced) = 0;
+    /// True when the system asks for calmer motion (no host asks by default).
+    virtual bool prefersReducedMotion() { return false; }
 };

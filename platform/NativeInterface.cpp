@@ -189,6 +189,11 @@ void NativeInterface::showRatingPrompt(bool forced) {
     }
 }
 
+bool NativeInterface::prefersReducedMotion() {
+    HostServices* host = currentHost.load();
+    return host != nullptr && host->prefersReducedMotion();
+}
+
 void NativeInterface::nativeUnzipCallBack(bool ok) {
     bl::log("nativeUnzipCallBack %s", ok ? "true" : "false");
     if (ok) {

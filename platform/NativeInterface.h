@@ -54,6 +54,8 @@ class NativeInterface {
     static void initRatingPrompt();
     /// Shows the rating prompt.
     static void showRatingPrompt(bool forced);
+    /// True when the host asks for calmer motion; a question of its settings, not a call the log keeps.
+    static bool prefersReducedMotion();
 
     // --- host to game (any thread) ---
 

@@ -51,10 +51,10 @@ void LevelScreen::onEnter() {
 void LevelScreen::addBackdrop() {
     screenkit::addSprite(this, "option_screen_1-01.jpg", "background", m_.centre(), -2)
         ->setScale(m_.fx, m_.fy);
-    screenkit::addParticles(this, "bg_sparkle.plist", m_.centre(), m_.fx, m_.fy);
-    screenkit::addParticles(this, "bg.plist", m_.centre(), m_.fx, m_.fy);
-    screenkit::addParticles(this, "option_screen.plist", m_.point(168, 925), m_.fx, m_.fx);
-    screenkit::addParticles(this, "option_screen.plist", m_.point(317, 325), m_.fx, m_.fx);
+    screenkit::addBackdropParticles(this, "bg_sparkle.plist", m_.centre(), m_.fx, m_.fy);
+    screenkit::addBackdropParticles(this, "bg.plist", m_.centre(), m_.fx, m_.fy);
+    screenkit::addBackdropParticles(this, "option_screen.plist", m_.point(168, 925), m_.fx, m_.fx);
+    screenkit::addBackdropParticles(this, "option_screen.plist", m_.point(317, 325), m_.fx, m_.fx);
 }
 
 void LevelScreen::addButtons() {
@@ -81,8 +81,10 @@ void LevelScreen::addButtons() {
 }
 
 void LevelScreen::startIdleAnimations() {
-    faceSprite->runAction(bl::RepeatForever::create(
-        bl::Sequence::create(bl::RotateBy::create(1, -5), bl::RotateBy::create(1, 5))));
+    if (!screenkit::calmMotion()) {
+        faceSprite->runAction(bl::RepeatForever::create(
+            bl::Sequence::create(bl::RotateBy::create(1, -5), bl::RotateBy::create(1, 5))));
+    }
     screenkit::wobbleForever(makeupButton, m_.fx, screenkit::randomPeriod(4, 5));
     screenkit::wobbleForever(dressupButton, m_.fx, screenkit::randomPeriod(4, 5));
     screenkit::wobbleForever(homeButton, m_.fs, screenkit::randomPeriod(2, 4));

@@ -66,13 +66,13 @@ bl::Sprite* MainScreen::addScaledSprite(const char* file, const char* name, bl::
 
 void MainScreen::addBackdrop() {
     screenkit::addSprite(this, "default_bg-01.jpg", "background", m_.centre())->setScale(m_.fx, m_.fy);
-    screenkit::addParticles(this, "bg_sparkle.plist", m_.centre(), m_.fx, m_.fy);
+    screenkit::addBackdropParticles(this, "bg_sparkle.plist", m_.centre(), m_.fx, m_.fy);
 
     titleSprite = addScaledSprite("default_title.png", "titleSprite", {}, m_.fx);
     titleSprite->setAnchorPoint({0.5f, 1.0f});
     titleSprite->setPosition(-titleSprite->contentSize().width, m_.H + 35);
 
-    screenkit::addParticles(this, "bg.plist", m_.centre(), m_.fx, m_.fy);
+    screenkit::addBackdropParticles(this, "bg.plist", m_.centre(), m_.fx, m_.fy);
 }
 
 void MainScreen::addDoll() {

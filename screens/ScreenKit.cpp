@@ -6,6 +6,7 @@
 #include "base/Random.h"
 #include "core/Node.h"
 #include "particles/ParticleSystem.h"
+#include "platform/NativeInterface.h"
 #include "sprite/Sprite.h"
 #include "sprite/SpriteFrameCache.h"
 
@@ -31,6 +32,36 @@ bl::ParticleSystem* addParticles(bl::Node* parent, const char* file, bl::Vec2 po
         particles->setScale(scaleX, scaleY);
         parent->addChild(particles);
     }
+    return particles;
+}
+
+bool calmMotion() {
+    return NativeInterface::prefersReducedMotion();
+}
+
+bl::ParticleSystem* addBackdropParticles(bl::Node* parent, const char* file, bl::Vec2 position, float scaleX,
+                                         float scaleY) {
+    if (!calmMotion()) {
+        return addParticles(parent, file, position, scaleX, scaleY);
+    }
+    bl::ParticleSystem* loaded = bl::ParticleSystem::create(file);
+    if (loaded == nullptr || !loaded->isActive()) {
+        return addParticles(parent, file, position, scaleX, scaleY); // which says what went wrong
+    }
+    bl::ParticleConfig calm = loaded->config();
+    constexpr float kFewer = 3;
+    calm.emissionRate /= kFewer;
+    calm.maxParticles = std::max(1, static_cast<int>(static_cast<float>(calm.maxParticles) / kFewer));
+    calm.speed = calm.speedVariance = 0;
+    calm.gravity = {};
+    calm.radialAccel = calm.radialAccelVariance = calm.tangentialAccel = calm.tangentialAccelVariance = 0;
+    calm.startSpin = calm.startSpinVariance = calm.endSpin = calm.endSpinVariance = 0;
+    calm.endSize = calm.startSize;
+    calm.endSizeVariance = calm.startSizeVariance;
+    bl::ParticleSystem* particles = bl::ParticleSystem::createWithConfig(calm);
+    particles->setPosition(position);
+    particles->setScale(scaleX, scaleY);
+    parent->addChild(particles);
     return particles;
 }
 

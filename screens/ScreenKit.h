@@ -43,6 +43,14 @@ bl::Sprite* addSprite(bl::Node* parent, const char* file, const char* name, bl::
 bl::ParticleSystem* addParticles(bl::Node* parent, const char* file, bl::Vec2 position, float scaleX,
                                  float scaleY);
 
+/// True when the host asks for calmer motion: background particles stand still and badges do not rock.
+bool calmMotion();
+
+/// Adds one of a screen's background particle systems (sparkles, hearts) at a window point; with calm
+/// motion a third as many come, and they stand still where they appear.
+bl::ParticleSystem* addBackdropParticles(bl::Node* parent, const char* file, bl::Vec2 position, float scaleX,
+                                         float scaleY);
+
 /// Drops the sprite frames of every atlas of the game but the ones named, so that the atlases of a screen
 /// that was left go with its last sprite. Screens call it when they enter, once the old scene is gone.
 void keepOnlyAtlases(std::initializer_list<std::string_view> inUse = {});

@@ -142,6 +142,7 @@ int DesktopHost::run(const std::function<void()>& entry) {
     StopSignals::install();
     GameSession session(sessionConfig(options_, programDir_));
     DesktopServices services(session.config().folders, session.config().packDir, !options_.headless);
+    services.setReducedMotion(options_.reducedMotion);
     const InstalledHost installed(&services);
 
     if (!session.start(entry)) {

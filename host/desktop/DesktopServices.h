@@ -48,6 +48,9 @@ class DesktopServices : public HostServices {
     void setCurrentScreen(const std::string& name, const std::string& screenClass) override;
     void initRatingPrompt() override;
     void showRatingPrompt(bool forced) override;
+    bool prefersReducedMotion() override { return reducedMotion_; }
+    /// Asks the game for calmer motion (--reduced-motion).
+    void setReducedMotion(bool reduced) { reducedMotion_ = reduced; }
 
     /// Waits until the extractions and gallery copies asked for so far are done (fixed-step runs, tests).
     void waitUntilIdle() { worker_.waitUntilIdle(); }
@@ -57,6 +60,7 @@ class DesktopServices : public HostServices {
 
     DataFolders folders_;
     std::filesystem::path packDir_;
+    bool reducedMotion_ = false;
     Gallery gallery_;
     std::shared_ptr<AnalyticsLog> analytics_; // shared with dialog threads that may outlive this
     Dialogs dialogs_;

@@ -37,6 +37,7 @@ const char* Options::usage() {
            "  --frames N          quit after N frames\n"
            "  --pack DIR          the art pack folder (default: ../pack beside the program)\n"
            "  --scale-ratio R     the host reports the view scale R once the game runs\n"
+           "  --reduced-motion    calmer motion: still background sparkles, no rocking badges\n"
            "  --help              this text\n";
 }
 
@@ -64,6 +65,8 @@ std::optional<Options> Options::parse(const std::vector<std::string>& args, std:
             options.headless = options.fixedStep = true;
         } else if (arg == "--fixed-step") {
             options.fixedStep = true;
+        } else if (arg == "--reduced-motion") {
+            options.reducedMotion = true;
         } else if (arg == "--help" || arg == "-h") {
             options.help = true;
         } else if (const auto found = valued.find(arg); found != valued.end()) {

@@ -20,6 +20,7 @@ struct Options {
     std::optional<uint64_t> frames;
     std::optional<std::filesystem::path> pack;
     std::optional<float> scaleRatio;
+    bool reducedMotion = false;
     bool help = false;
 
     /// Reads the arguments after the program name; on a bad one returns nothing and sets error.

@@ -15,6 +15,8 @@ namespace {
 EM_JS(int, web_offer_picture, (const char* path, const char* name, int gated), {
     return Module.page ? Module.page.offerPicture(UTF8ToString(path), UTF8ToString(name), !!gated) : 0;
 });
+EM_JS(int, web_prefers_reduced_motion, (),
+      { return window.matchMedia && window.matchMedia("(prefers-reduced-motion: reduce)").matches ? 1 : 0; });
 EM_JS(void, web_more_games, (), {
     if (Module.page) {
         Module.page.moreGames();
@@ -155,6 +157,10 @@ void WebServices::initRatingPrompt() {
 
 void WebServices::showRatingPrompt(bool) {
     web_rating_prompt();
+}
+
+bool WebServices::prefersReducedMotion() {
+    return web_prefers_reduced_motion() != 0;
 }
 
 void WebServices::rated(int stars) {

@@ -32,6 +32,8 @@ class WebServices : public HostServices {
     void setCurrentScreen(const std::string& name, const std::string& screenClass) override;
     void initRatingPrompt() override;
     void showRatingPrompt(bool forced) override;
+    /// The page's prefers-reduced-motion, asked afresh each time.
+    bool prefersReducedMotion() override;
 
     /// The player gave the game that many stars in the page's rating dialog.
     void rated(int stars);

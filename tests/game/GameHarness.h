@@ -42,6 +42,8 @@ class QuietHost : public HostServices {
     void setCurrentScreen(const std::string&, const std::string&) override {}
     void initRatingPrompt() override {}
     void showRatingPrompt(bool) override {}
+    bool prefersReducedMotion() override { return reducedMotion; }
+    bool reducedMotion = false; ///< what the host answers when asked for calmer motion
 };
 
 /// The folder of every art asset, written by the art generator at build time.

@@ -199,6 +199,50 @@ class Tour:
         self.assertTrue(all(distance(dressed(*p), recoloured(*p)) > 60 for p in points),
                         'the dress kept its colour at %s%%' % percent)
 
+    def node(self, dump, name):
+        """The first node of that name in a dump."""
+        found = []
+
+        def walk(node):
+            if node.get('name') == name:
+                found.append(node)
+            for child in node.get('children', []):
+                walk(child)
+        walk(dump['nodes'])
+        self.assertTrue(found, 'no node ' + name)
+        return found[0]
+
+    def tap_node(self, name):
+        """Taps the middle of a named node, wherever the window's shape puts it."""
+        dump = self.game.dump()
+        box, window = self.node(dump, name)['bounds'], dump['window']
+        self.game.tap((box['x'] + box['w'] / 2) / window['w'] * DESIGN_WIDTH,
+                      (box['y'] + box['h'] / 2) / window['h'] * DESIGN_HEIGHT)
+
+    def test_on_a_phone_undo_takes_back_a_dress_and_calm_motion_holds_the_badge_still(self):
+        self.browser.close()
+        self.browser = Browser(width=360, height=800, scale=2)
+        self.browser.page.send('Emulation.setEmulatedMedia',
+                               features=[{'name': 'prefers-reduced-motion', 'value': 'reduce'}])
+        self.game = Game(self.browser, self.site.url)
+        self.game.open()
+        self.game.settle(0.5)
+        self.tap_node('playButton')
+        self.game.wait_scene('LevelScreen')
+        self.game.settle(1.5)
+        self.tap_node('dressupButton')
+        self.game.wait_scene('DressupView')
+        self.game.settle(2)
+        self.tap_node('dressThumbs[1]')
+        self.game.settle(1.5)
+        self.assertEqual(self.game.dump()['look']['DressNo'], 2)
+        self.tap_node('undoItem')
+        self.game.settle(0.5)
+        dump = self.game.dump()
+        self.assertEqual(dump['look']['DressNo'], 0)
+        self.assertNotIn('dress_2.png', json.dumps(dump['nodes']))
+        self.assertEqual(self.node(dump, 'categoryButtons[0]')['rotation'], 0, 'the open badge rocks')
+
     def test_save_downloads_a_numbered_jpeg_of_the_doll(self):
         self.go_to_studio((168, 924), 'DressupView')
         self.save_and_compare('Brisolane-0001.jpg')
