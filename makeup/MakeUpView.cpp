@@ -139,7 +139,7 @@ bool MakeUpView::init() {
     choiceButtons_.build(this, metrics_,
                          {.busy = [this] { return choiceInFlight(); },
                           .showLook = [this](const look::Choices& before) { showLook(before); },
-                          .surprise = [this] { surpriseLook(); }});
+                          .surprise = [] { makeup::surpriseLook(); }});
     tools_.addSponges(this, metrics_);
 
     // The studio opens on the hair styles.
@@ -765,10 +765,6 @@ void MakeUpView::showLook(const look::Choices& before) {
         hueSlider_->setVisible(false);
     }
     hueSlider_->setPercent(static_cast<int>(*open.percent));
-}
-
-void MakeUpView::surpriseLook() {
-    makeup::surpriseLook();
 }
 
 std::vector<bl::Sprite*> MakeUpView::tintSprites(const Category& c) const {

@@ -124,7 +124,6 @@ class MakeUpView : public bl::Layer {
     bool sidePanelReturns() const;
     bool choiceInFlight() const;
     void showLook(const look::Choices& before);
-    void surpriseLook();
 
     WindowMetrics metrics_;
     makeup::FaceRig rig_;
