@@ -21,6 +21,7 @@ struct Viewport {
     CssBox safe; ///< the viewport less the safe-area insets (notch, rounded corners, home indicator)
     double pixelRatio = 1; ///< device pixels a CSS pixel
     double artScale = 1;   ///< the art's resolution: 1 for art drawn for a 768x1024 screen, 2 for twice that
+    bool phone = false;    ///< a touch screen whose shorter side is a phone's
 };
 
 /// Where a picture is shown: its box on the page and the drawing buffer's pixels.

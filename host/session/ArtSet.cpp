@@ -35,4 +35,13 @@ ArtSet chooseArtSet(const std::filesystem::path& pack, bl::Size surface) {
     return {sharp, 2};
 }
 
+float pageArtScale(Viewport viewport) {
+    if (viewport.phone) {
+        return 1;
+    }
+    viewport.artScale = 2;
+    const PixelSize surface = surfaceFor(viewport);
+    return wantsSharpArt({static_cast<float>(surface.width), static_cast<float>(surface.height)}) ? 2 : 1;
+}
+
 } // namespace host

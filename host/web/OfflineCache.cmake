@@ -1,7 +1,8 @@
 # Writes the bytes of every file into the page's loader, then the site's service worker from its template:
 # every file it keeps for offline play with the SHA-1 of its bytes, and a version made from them all, so a
 # new build is a new cache.
-file(GLOB files RELATIVE ${SITE_DIR} ${SITE_DIR}/*)
+# The 2x art set lives in its folder 2x/.
+file(GLOB files LIST_DIRECTORIES false RELATIVE ${SITE_DIR} ${SITE_DIR}/* ${SITE_DIR}/2x/*)
 list(REMOVE_ITEM files sw.js sw.js.in)
 list(SORT files)
 # The loader's progress bar counts against the bytes of each file.

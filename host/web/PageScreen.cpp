@@ -1,5 +1,6 @@
 #include "PageScreen.h"
 
+#include "ArtSet.h"
 #include "core/Director.h"
 #include "core/Scene.h"
 #include "render/GLView.h"
@@ -16,8 +17,6 @@ namespace host {
 namespace {
 
 constexpr const char* kCanvas = "#canvas";
-// The art is drawn for a 768x1024 screen.
-constexpr double kArtScale = 1;
 // Bands of colour a side of the picture is handed to the page in, and how often (frames).
 constexpr int kEdgeBands = 32;
 constexpr int kFramesBetweenSamples = 30;
@@ -43,6 +42,7 @@ EM_JS(int, web_viewport, (double* out), {
     HEAPF64[at + 4] = m.ratio;
     HEAPF64[at + 5] = m.turned ? 1 : 0;
     HEAPF64[at + 6] = m.generation;
+    HEAPF64[at + 7] = m.phone ? 1 : 0;
     return 1;
 });
 
@@ -58,14 +58,18 @@ EM_JS(void, web_edges, (const unsigned char* rgb, int bands), {
     }
 });
 
+// The scale of the art set the page fetched, once chosen (0 before).
+double chosenArtScale = 0;
+
 bool measure(Measured& measured) {
-    std::array<double, 7> values{};
+    std::array<double, 8> values{};
     if (!web_viewport(values.data())) {
         return false;
     }
     measured.viewport.safe = {values[0], values[1], values[2], values[3]};
     measured.viewport.pixelRatio = values[4];
-    measured.viewport.artScale = kArtScale;
+    measured.viewport.phone = values[7] != 0;
+    measured.viewport.artScale = chosenArtScale > 0 ? chosenArtScale : 1;
     measured.turned = values[5] != 0;
     measured.generation = static_cast<int>(values[6]);
     return true;
@@ -94,7 +98,16 @@ void bandColours(const std::vector<uint8_t>& line, int bands, unsigned char* out
 
 } // namespace
 
+float PageScreen::artScale() {
+    if (chosenArtScale == 0) {
+        Measured measured;
+        chosenArtScale = measure(measured) ? pageArtScale(measured.viewport) : 1;
+    }
+    return static_cast<float>(chosenArtScale);
+}
+
 bl::Size PageScreen::firstSurface() {
+    artScale(); // the first buffer is capped by the set chosen
     Measured measured;
     if (!measure(measured)) {
         return bl::Director::kDefaultWinSize;

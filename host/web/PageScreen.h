@@ -11,6 +11,9 @@ namespace host {
 
 class PageScreen {
   public:
+    /// The scale of the art set the page shows (1 or 2), chosen once by the page's first viewport; the
+    /// drawing buffer's cap follows it.
+    static float artScale();
     /// The surface for the first screen, from the page's viewport; it also sizes the canvas's buffer.
     static bl::Size firstSurface();
 

@@ -28,8 +28,8 @@ SessionConfig pageConfig() {
     config.size = PageScreen::firstSurface();
     config.folders = DataFolders::under(kDataRoot);
     config.packDir = kPackDir;
-    // The page's art is the 1x set, in place with the page.
-    config.artScale = 1;
+    // The page fetches the art set it chose itself and puts it in place under /pack and the cache.
+    config.artScale = PageScreen::artScale();
     return config;
 }
 

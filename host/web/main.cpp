@@ -24,6 +24,11 @@ EMSCRIPTEN_KEEPALIVE const char* brisolane_dump() {
     return text.c_str();
 }
 
+/// The scale of the art set the page is to fetch (1 or 2), asked before the game starts.
+EMSCRIPTEN_KEEPALIVE int brisolane_art_scale() {
+    return static_cast<int>(host::PageScreen::artScale());
+}
+
 /// Class name of the running screen, "" before the game runs (cheaper than a dump).
 EMSCRIPTEN_KEEPALIVE const char* brisolane_screen() {
     static std::string name;

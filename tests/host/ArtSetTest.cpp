@@ -29,3 +29,24 @@ TEST(ArtSet, TheSurfaceChoosesTheSharpSetWherePicturesWouldBeMagnifiedAndThePack
         EXPECT_EQ(set.packDir, c.scale == 2 ? *c.pack / "2x" : *c.pack) << c.surface.width;
     }
 }
+
+TEST(ArtSet, APageTakesTheSharpSetByTheSurfaceItWouldGetButOnAPhone) {
+    struct Case {
+        const char* name;
+        host::Viewport viewport;
+        float scale;
+    } cases[] = {
+        {"768x1024 @2, a tablet", {{0, 0, 768, 1024}, 2}, 2},
+        {"820x1180 @2", {{0, 0, 820, 1180}, 2}, 2},
+        {"800x1280 @1.5", {{0, 0, 800, 1280}, 1.5}, 2},
+        {"768x1024 @1.25: not yet more", {{0, 0, 768, 1024}, 1.25}, 1},
+        {"a 1280x720 window @1", {{0, 0, 1280, 720}, 1}, 1},
+        {"a 1280x720 window @2", {{0, 0, 1280, 720}, 2}, 2},
+        {"390x844 @3, a phone", {{0, 0, 390, 844}, 3, 1, true}, 1},
+        {"the same box, not a phone", {{0, 0, 390, 844}, 3}, 2},
+        {"nothing measured", {}, 1},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(host::pageArtScale(c.viewport), c.scale) << c.name;
+    }
+}

@@ -605,9 +605,9 @@ def overlap(a, b):
     return max(0, w) * max(0, h)
 
 
-def art_capped(width, height):
-    """Device pixels no more than the art fills: the smaller of its factors at most 1."""
-    magnified = min(width / ART_WIDTH, height / ART_HEIGHT)
+def art_capped(width, height, scale):
+    """Device pixels no more than the art set of that scale fills: the smaller of its factors at most the scale."""
+    magnified = min(width / ART_WIDTH, height / ART_HEIGHT) / scale
     return (width / magnified, height / magnified) if magnified > 1 else (width, height)
 
 
@@ -715,10 +715,10 @@ class PhonesAndTabletsTest(unittest.TestCase):
         safe = p['safe']
         for got, wanted in zip([p['left'], p['top'], p['width'], p['height']], safe):
             self.assertAlmostEqual(got, wanted, delta=1, msg='%s: the picture %s, the safe viewport %s' % (where, p, safe))
-        need = art_capped(p['width'] * p['ratio'], p['height'] * p['ratio'])
+        window = dump['window']
+        need = art_capped(p['width'] * p['ratio'], p['height'] * p['ratio'], window['content_scale'])
         for got, wanted in zip(p['buffer'], need):
             self.assertLessEqual(abs(got - wanted), 0.05 * wanted, '%s: buffer %s for %s' % (where, p['buffer'], need))
-        window = dump['window']
         self.assertEqual([window['w'], window['h']], p['buffer'], where)
         found = controls(dump)
         self.assertTrue(found, '%s: no controls in the dump' % where)
@@ -753,6 +753,28 @@ class PhonesAndTabletsTest(unittest.TestCase):
                 return True
             return any(overlap({**o, x: o[x] - 2, w: o[w] + 4}, box) > 0 for o in others)
         return fits('x', 'w', window['w']) and fits('y', 'h', window['h'])
+
+    def test_the_screen_chooses_the_art_set_and_only_its_packs_travel(self):
+        # shape, content scale, surface
+        cases = [((768, 1024, 1), 1, [768, 1024]), ((768, 1024, 2), 2, [1536, 2048]),
+                 ((820, 1180, 2), 2, [1536, 2210]), ((390, 844, 3), 1, [768, 1662])]
+        sizes = {}
+        for (width, height, ratio), scale, surface in cases:
+            shape = '%dx%d@%g' % (width, height, ratio)
+            with self.subTest(shape=shape):
+                self.open_at(width, height, ratio)
+                dump = self.game.dump()
+                self.assertEqual(dump['window']['content_scale'], scale)
+                self.assertEqual([dump['window']['w'], dump['window']['h']], surface)
+                fetched = [name for name in self.browser.evaluate('Object.keys(brisolane.arrivals())')
+                           if name.endswith('.pack')]
+                self.assertIn('2x/shell.pack' if scale == 2 else 'shell.pack', fetched)
+                self.assertEqual([name for name in fetched if name.startswith('2x/') != (scale == 2)], [])
+                sizes[shape] = node_named(dump, 'musicButton')['bounds']
+        # The 2x set's pictures come out at the 1x set's size in design points: twice the pixels.
+        one, two = sizes['768x1024@1'], sizes['768x1024@2']
+        for key in 'xywh':
+            self.assertAlmostEqual(two[key], 2 * one[key], delta=2, msg=key)
 
     def test_every_shape_plays_by_touch_full_screen(self):
         for width, height, ratio in PHONES + TABLETS:
@@ -848,11 +870,14 @@ class PhonesAndTabletsTest(unittest.TestCase):
         self.shape.tap('dressThumbs[1]')
         self.game.wait('a dress on the doll', lambda d: d['look']['DressNo'] == 2)
         self.leave_studio()
-        self.assertEqual(self.game.dump()['window'], {'w': ART_WIDTH, 'h': ART_HEIGHT})
+        sideways = self.game.dump()['window']
+        # The largest 3:4 box at the tablet's height, sharp with the 2x set.
+        self.assertEqual(sideways['content_scale'], 2)
+        self.assertEqual([sideways['w'], sideways['h']], [1230, 1640])
 
         self.browser.emulate(820, 1180, 2)
         self.game.settle(0.5)
-        self.check_shown_whole(self.shape.picture(), {'w': ART_WIDTH, 'h': ART_HEIGHT}, 'the tablet upright again')
+        self.check_shown_whole(self.shape.picture(), sideways, 'the tablet upright again')
         self.shape.tap('homeButton')
         self.game.wait_scene('MainScreen')
         self.game.settle(0.5)
@@ -866,7 +891,7 @@ class PhonesAndTabletsTest(unittest.TestCase):
                         and p['top'] + p['height'] <= vh + 0.5, '%s: %s' % (where, p))
         self.assertTrue(abs(p['width'] - vw) < 1 or abs(p['height'] - vh) < 1, '%s: not as large as fits' % where)
         self.assertAlmostEqual(p['left'] * 2 + p['width'], vw, delta=1, msg=where)
-        need = art_capped(p['width'] * p['ratio'], p['height'] * p['ratio'])
+        need = art_capped(p['width'] * p['ratio'], p['height'] * p['ratio'], layout['content_scale'])
         for got, wanted in zip(p['buffer'], need):
             self.assertLessEqual(abs(got - wanted), 0.05 * wanted, '%s: buffer %s for %s' % (where, p['buffer'], need))
         self.assertAlmostEqual(p['css'] * layout['w'], p['width'], delta=0.5, msg=where)

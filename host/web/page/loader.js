@@ -1,7 +1,9 @@
 // Bringing the game in over a slow network: the boot card (the game's colours, its title, then the
 // splash picture) shows from the first bytes with a bar that follows what arrives; the splash picture
 // comes first, then the game's code, then the menus' art, then each studio's art behind the menu. Each
-// pack is written into the game's files as it arrives; the game waits only where it needs one.
+// pack is written into the game's files as it arrives; the game waits only where it needs one. The
+// game's code chooses the art set by the screen before any pack is fetched: the 1x set's files are at
+// the site's top, the 2x set's (its own splash too) under 2x/, and only the chosen set travels.
 'use strict';
 
 (function() {
@@ -12,14 +14,17 @@
   // Bytes of each file of the site, written in when the site is built.
   var SIZES = {/*@SIZES@*/};
   var TRIES = 4;
+  // The chosen art set's folder on the site: '' for the 1x set, '2x/' for the 2x set.
+  var set = '';
 
   var boot = document.getElementById('boot');
   var bar = document.querySelector('#progress div');
-  // Until the menus' art is in: the splash picture, the code and that pack.
-  var expected = ['splash.webp', 'brisolane.js', 'brisolane.wasm', MENUS_PACK + '.pack'].reduce(function(sum, name) {
-    return sum + (SIZES[name] || 0);
-  }, 0);
-  var received = 0;
+  // Until the menus' art is in: the splash picture, the code, the set's splash and the menus' pack.
+  var expected = 0, received = 0;
+  function expect(names) {
+    expected = names.reduce(function(sum, name) { return sum + (SIZES[name] || 0); }, 0);
+  }
+  expect(['splash.webp', 'brisolane.js', 'brisolane.wasm', MENUS_PACK + '.pack']);
   function progress(bytes) {
     received += bytes;
     bar.style.width = Math.min(100, 100 * received / Math.max(1, expected)) + '%';
@@ -117,7 +122,8 @@
 
   var module = null;
   var gameStarted = null, startGame = null;
-  // The code has come (or could not): the packs follow it, so that it does not share the link with them.
+  // The code has come and its runtime is ready (the game's main waits): the set is chosen, and the packs
+  // follow, so that the code does not share the link with them.
   var codeDone = null;
   var codeIn = new Promise(function(resolve) { codeDone = resolve; });
   var packsIn = [];
@@ -145,7 +151,7 @@
       return before.then(function() {
         return name === MENUS_PACK ? null : menuBuilt;
       }).then(function() {
-        var bytes = fetchBytes(name + '.pack', name === MENUS_PACK);
+        var bytes = fetchBytes(set + name + '.pack', name === MENUS_PACK);
         return Promise.all([bytes, gameStarted]).then(function(got) {
           packIn(name, got[0]);
           if (name === MENUS_PACK) {
@@ -161,7 +167,8 @@
     });
   }
 
-  // The splash picture shows on the boot card, and is the game's splash once the game starts.
+  // The splash picture shows on the boot card, and is the game's splash once the game starts with the 1x
+  // set; the 2x set brings its own.
   var splash = null;
   function fetchSplash() {
     return fetchBytes('splash.webp', true).then(function(bytes) {
@@ -198,28 +205,44 @@
     });
     counting.then(function(result) {
       note('brisolane.wasm');
-      codeDone();
       receive(result.instance, result.module);
     }, function(error) {
-      codeDone();
       console.error('loading: the game\'s code did not come: ' + error);
       module.page.cannotStart();
     });
     return {};
   }
 
+  // The code is ready: the game chooses the art set by the screen, the menus' pack starts on its way,
+  // and the game starts once its splash picture is in its files.
+  function startWithArtSet() {
+    set = module.ccall('brisolane_art_scale', 'number', [], []) === 2 ? '2x/' : '';
+    expect(['splash.webp', 'brisolane.js', 'brisolane.wasm', set && set + 'splash.webp', set + MENUS_PACK + '.pack']);
+    progress(0);
+    var packs = fetchPacks();
+    var picture = set ? fetchBytes(set + 'splash.webp', true).catch(function(error) {
+      console.error('loading: no splash picture of the ' + set + ' set: ' + error);
+      return null;
+    }) : Promise.resolve(splash);
+    return picture.then(function(bytes) {
+      if (bytes) {
+        module.FS.mkdirTree('/pack');
+        module.FS.writeFile(SPLASH, bytes);
+      }
+      // After this task, so that the menus' pack is asked for before the game's start holds the page.
+      setTimeout(function() { module.callMain([]); }, 0);
+      return packs;
+    });
+  }
+
   window.brisolaneLoader = {
-    // Hooks the loading into the game's module before its script runs.
+    // Hooks the loading into the game's module before its script runs: its main waits for the art set.
     attach: function(m) {
       module = m;
       gameStarted = new Promise(function(resolve) { startGame = resolve; });
       m.instantiateWasm = instantiateWasm;
-      m.preRun = (m.preRun || []).concat([function() {
-        if (splash) {
-          m.FS.mkdirTree('/pack');
-          m.FS.writeFile(SPLASH, splash);
-        }
-      }]);
+      m.noInitialRun = true;
+      m.onRuntimeInitialized = codeDone;
     },
     // The game's first frame is drawn: the boot card gives way to the canvas, all but its bar.
     started: function() {
@@ -242,8 +265,10 @@
       return fetchSplash().then(function() {
         loadScript();
         return codeIn;
-      }).then(fetchPacks);
+      }).then(startWithArtSet);
     },
+    // The art set the game shows: '1x' or '2x'.
+    artSet: function() { return set ? '2x' : '1x'; },
     // The packs written into the game's files so far.
     packs: function() { return packsIn.slice(); },
     // When each file arrived (ms since the page began).

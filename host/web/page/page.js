@@ -27,9 +27,10 @@
   function measure() {
     var safe = safeArea.getBoundingClientRect();
     var touch = navigator.maxTouchPoints > 0 || 'ontouchstart' in window;
-    var turned = touch && innerWidth > innerHeight && innerHeight < PHONE_SIDE;
+    var phone = touch && Math.min(innerWidth, innerHeight) < PHONE_SIDE;
+    var turned = phone && innerWidth > innerHeight;
     var now = {left: safe.left, top: safe.top, width: safe.width, height: safe.height,
-               ratio: window.devicePixelRatio || 1, turned: turned};
+               ratio: window.devicePixelRatio || 1, turned: turned, phone: phone};
     var same = measured && Object.keys(now).every(function(key) { return now[key] === measured[key]; });
     if (!same) {
       now.generation = ++generation;
@@ -361,7 +362,8 @@
       loadOnce();
     });
   }
-  // Once every pack is in, the worker fetches what the page did not need; true when it keeps every file.
+  // Once every pack is in, the worker fetches what the page did not need of the code and the art set it
+  // shows; true when it keeps every such file.
   function keepForOffline() {
     var worker = navigator.serviceWorker && navigator.serviceWorker.controller;
     if (!worker) {
@@ -370,7 +372,7 @@
     }
     var channel = new MessageChannel();
     channel.port1.onmessage = function(event) { offlineDone(event.data === true); };
-    worker.postMessage('fill', [channel.port2]);
+    worker.postMessage({fill: brisolaneLoader.artSet()}, [channel.port2]);
   }
   startWithOfflinePlay();
 })();
