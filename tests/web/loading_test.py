@@ -2,7 +2,8 @@
 """A first visit on a phone (390 x 844 at 3 pixels a point) through a throttled link: what travels before
 the main menu and in the whole visit with both studios entered, and in which order. The times (first
 painted frame, main menu) are measured and printed beside their budgets and floors; only bytes and order
-are asserted, so a loaded machine cannot fail it.
+are asserted, so a loaded machine cannot fail it. A tablet at 2 pixels a point, which takes the 2x art
+set, makes the same whole visit: its bytes are asserted against a budget of its own.
 
 Usage: loading_test.py SITE_DIR [unittest options]
 """
@@ -23,6 +24,7 @@ LINKS = {
 }
 MENU_BUDGET = 2 * MB
 VISIT_BUDGET = 8 * MB
+TABLET_VISIT_BUDGET = 12 * MB
 # What the main menu cannot do without: the page, the game's code, the splash picture and the menus' art.
 MENU_NEEDS = ('/', '/page.js', '/loader.js', '/brisolane.js', '/brisolane.wasm', '/splash.webp', '/shell.pack')
 # The page's own files come before its service worker exists; with the browser's cache off the worker
@@ -76,12 +78,16 @@ def wait_for(browser, expression, pump):
     raise AssertionError('gave up waiting for ' + expression)
 
 
-class FirstVisitOnAPhoneTest(unittest.TestCase):
-    def visit(self, link):
+def sent(answers):
+    return sum(size for _, code, size in answers if code != 304)
+
+
+class FirstVisitTest(unittest.TestCase):
+    def visit(self, link, screen=(390, 844, 3)):
         bits, latency, paint_budget, menu_budget = LINKS[link]
         site = Site(SITE, counted=True)
         self.addCleanup(site.close)
-        browser = Browser(390, 844, 3, mobile=True)
+        browser = Browser(*screen, mobile=True)
         self.addCleanup(browser.close)
         throttle = Throttle(browser, bits, latency)
         browser.before_every_page(MENU_WATCH)
@@ -120,7 +126,6 @@ class FirstVisitOnAPhoneTest(unittest.TestCase):
 
     def check(self, link):
         seen = self.visit(link)
-        sent = lambda answers: sum(size for _, code, size in answers if code != 304)
         menu_bytes, visit_bytes = sent(seen['before_menu']), sent(seen['visit'])
         needs = sum(size for path, code, size in seen['visit'] if path.split('?')[0] in MENU_NEEDS and code == 200)
         floor = needs * 8 / seen['bits'] + 2 * seen['latency']
@@ -159,6 +164,18 @@ class FirstVisitOnAPhoneTest(unittest.TestCase):
 
     def test_at_1_6_mbit(self):
         self.check('1.6 Mbit/s, 150 ms')
+
+    def test_a_tablet_takes_the_2x_set_alone(self):
+        seen = self.visit('9 Mbit/s, 40 ms', screen=(768, 1024, 2))
+        visit_bytes = sent(seen['visit'])
+        print('\n9 Mbit/s, 40 ms on a 768x1024 @2 tablet (the 2x set):')
+        print('  whole first visit    %5.2f MB  budget %.1f MB' % (visit_bytes / MB, TABLET_VISIT_BUDGET / MB))
+        self.assertEqual(seen['dump']['window']['content_scale'], 2)
+        self.assertLessEqual(visit_bytes, TABLET_VISIT_BUDGET)
+        paths = [path.split('?')[0] for path, code, _ in seen['visit'] if code != 304]
+        self.assertEqual([p for p in paths if p.endswith('.pack') and not p.startswith('/2x/')], [],
+                         'the 1x set travelled too')
+        self.assertEqual(seen['packs'], ['shell', 'studio', 'makeup', 'dressup'])
 
 
 if __name__ == '__main__':
