@@ -1,5 +1,6 @@
 #include "render/Label.h"
 
+#include "core/Director.h"
 #include "render/FontFace.h"
 #include "render/Renderer.h"
 #include "render/Texture2D.h"
@@ -90,12 +91,15 @@ void Label::setAlignment(TextHAlignment hAlign, TextVAlignment vAlign) {
 void Label::relayout() {
     texture_ = RefPtr<Texture2D>();
     pixels_.clear();
-    const FontFace* font = fontFile_.empty() ? nullptr : FontFace::open(fontFile_, fontSize_);
+    // Drawn at the content scale, like the pictures of the art set shown, and measured in design points.
+    pixelScale_ = Director::instance().contentScaleFactor();
+    const int pixelSize = std::max(1, static_cast<int>(std::lround(fontSize_ * pixelScale_)));
+    const FontFace* font = fontFile_.empty() ? nullptr : FontFace::open(fontFile_, pixelSize);
     if (!font) {
         setContentSize(dimensions_);
         return;
     }
-    int boxWidth = static_cast<int>(dimensions_.width);
+    int boxWidth = static_cast<int>(dimensions_.width * pixelScale_);
     std::vector<std::string> lines = layoutLines(*font, text_, boxWidth);
     int lineHeight = font->lineSkip();
     int textHeight = lineHeight * static_cast<int>(lines.size());
@@ -104,8 +108,8 @@ void Label::relayout() {
         widest = std::max(widest, font->width(line));
     }
     pixelsWide_ = boxWidth > 0 ? boxWidth : widest;
-    pixelsHigh_ = dimensions_.height > 0 ? static_cast<int>(dimensions_.height) : textHeight;
-    setContentSize({static_cast<float>(pixelsWide_), static_cast<float>(pixelsHigh_)});
+    pixelsHigh_ = dimensions_.height > 0 ? static_cast<int>(dimensions_.height * pixelScale_) : textHeight;
+    setContentSize({pixelsWide_ / pixelScale_, pixelsHigh_ / pixelScale_});
     if (pixelsWide_ <= 0 || pixelsHigh_ <= 0) {
         return;
     }
@@ -145,7 +149,8 @@ void Label::draw(Renderer& renderer, const Affine& nodeToWorld, uint32_t) {
     if (a == 0) {
         return;
     }
-    float w = static_cast<float>(pixelsWide_), h = static_cast<float>(pixelsHigh_);
+    const Size size = contentSize();
+    const float w = size.width, h = size.height;
     // The text's pixels come top row first.
     Quad quad = rectangleQuad(nodeToWorld, {0, 0}, {w, h}, {0, 1}, {1, 0},
                               premultipliedShade({color_.r, color_.g, color_.b}, a));

@@ -1,6 +1,7 @@
 #pragma once
 // Text in a system font found by name through fontconfig ("Arial" finds a
-// metric-compatible font), with a size, a colour and alignment in a box.
+// metric-compatible font), with a size, a colour and alignment in a box; its
+// pixels are drawn at the director's content scale, its size in design points.
 
 #include "core/Node.h"
 
@@ -53,6 +54,7 @@ class Label : public Node {
     RefPtr<Texture2D> texture_;
     std::vector<uint8_t> pixels_;
     int pixelsWide_ = 0, pixelsHigh_ = 0;
+    float pixelScale_ = 1; // pixels of the text a design point
 };
 
 } // namespace bl

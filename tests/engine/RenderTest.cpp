@@ -1,5 +1,6 @@
 #include "RenderFixture.h"
 #include "base/Log.h"
+#include "core/Director.h"
 #include "core/Scene.h"
 #include "render/GLProgram.h"
 #include "render/GLProgramCache.h"
@@ -453,6 +454,37 @@ TEST_F(Render, LabelDrawsTextInASystemFontAndColour) {
     EXPECT_EQ(boxed->contentSize(), Size(60, 200));
     boxed->setString("x");
     EXPECT_EQ(boxed->string(), "x");
+}
+
+TEST_F(Render, LabelAtContentScaleTwoKeepsItsDesignSizeAndDrawsLikeItsTwinAtTwiceTheSize) {
+    // At content scale 2 a label magnified twice has pixels of its own: those of a label of twice the
+    // font size in twice the box, drawn unmagnified (at content scale 1 they would be stretched).
+    auto draw = [&](float contentScale, float fontSize, Size box, float scale, Size& size) {
+        Director::instance().setContentScaleFactor(contentScale);
+        Label* label = Label::createWithSystemFont("Hello", "Arial", fontSize, box, TextHAlignment::Center,
+                                                   TextVAlignment::Center);
+        Director::instance().setContentScaleFactor(1);
+        size = label->contentSize();
+        label->setTextColor({255, 255, 255, 255});
+        label->setPosition(200, 200);
+        label->setScale(scale);
+        Scene* scene = Scene::create();
+        scene->addChild(label);
+        drawFrame(scene);
+        return pixels({100, 160, 200, 80});
+    };
+    Size sharp, twin, soft;
+    const std::vector<uint8_t> sharpPixels = draw(2, 24, {100, 40}, 2, sharp);
+    EXPECT_EQ(sharp, Size(100, 40));
+    EXPECT_EQ(sharpPixels, draw(1, 48, {200, 80}, 1, twin));
+    EXPECT_NE(sharpPixels, draw(1, 24, {100, 40}, 2, soft));
+    // Without a box, a label measures about as much in design points at either scale.
+    Director::instance().setContentScaleFactor(2);
+    const Size twice = Label::createWithSystemFont("Hello", "Arial", 24)->contentSize();
+    Director::instance().setContentScaleFactor(1);
+    const Size once = Label::createWithSystemFont("Hello", "Arial", 24)->contentSize();
+    EXPECT_NEAR(twice.width, once.width, once.width * 0.06);
+    EXPECT_NEAR(twice.height, once.height, 1);
 }
 
 TEST_F(Render, LabelAlignsItsTextInTheBox) {
