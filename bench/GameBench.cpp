@@ -43,6 +43,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <malloc.h>
@@ -63,6 +64,9 @@ constexpr double kFrameBudgetMs = 1000.0 / 60;
 constexpr double kRestSeconds = 4;
 constexpr double kScreenTimeout = 10; // game seconds a screen change may take at most
 constexpr int kRoundTrips = 200;
+// --round-trips N: fewer (or more) trips, for a quicker look at the memory (more than the early trips).
+constexpr const char* kRoundTripsOption = "--round-trips";
+int roundTrips = kRoundTrips;
 constexpr int kEarlyTrips = 10; // the first trips warm the caches; growth counts after them
 // Growth from trip 10 to trip 50 beyond these is flagged: the heap in use is what a leak raises; the
 // resident size also moves with the allocator's fragmentation and the GL driver's own pools.
@@ -681,7 +685,7 @@ void BM_RoundTrips(benchmark::State& state) {
     }
     for (auto _ : state) {
         sampleMemory(state, "start");
-        for (int trip = 1; trip <= kRoundTrips; ++trip) {
+        for (int trip = 1; trip <= roundTrips; ++trip) {
             tap(kDressupChoice);
             if (!waitForScreen("DressupView")) {
                 state.SkipWithError("the dress-up studio did not open");
@@ -929,9 +933,9 @@ void printSummary(const SummaryReporter& reporter) {
             "%.1f, %.1f, %.1f MiB: %s (%+.1f KiB heap, %+.0f KiB resident a trip after the first %d); heap "
             "at "
             "the mode selection %+.2f MiB from its first visit (budget %.0f MiB)\n",
-            at("rss", "start"), at("rss", "10"), kEarlyTrips, at("rss", "end"), kRoundTrips,
+            at("rss", "start"), at("rss", "10"), kEarlyTrips, at("rss", "end"), roundTrips,
             at("heap", "start"), at("heap", "10"), at("heap", "end"), verdict,
-            heapKiB / (kRoundTrips - kEarlyTrips), residentKiB / (kRoundTrips - kEarlyTrips), kEarlyTrips,
+            heapKiB / (roundTrips - kEarlyTrips), residentKiB / (roundTrips - kEarlyTrips), kEarlyTrips,
             fromFirstMiB, kHeapGrowthFlagKiB / 1024);
     }
     if (const auto* drag = reporter.find("BM_SliderDrag")) {
@@ -1011,14 +1015,21 @@ int main(int argc, char** argv) {
     if (argc == 4 && std::string(argv[1]) == kViewFramesOption) {
         return runViewFrames(argv[2], argv[3]);
     }
-    // --sharp is ours: taken out before the benchmark library reads the rest.
-    for (int i = 1; i < argc; ++i) {
-        if (std::string(argv[i]) == kSharpOption) {
-            sharp = true;
-            std::copy(argv + i + 1, argv + argc + 1, argv + i);
-            --argc;
-            break;
+    // --sharp and --round-trips N are ours: taken out before the benchmark library reads the rest.
+    for (int i = 1; i < argc;) {
+        const std::string option = argv[i];
+        const int taken = option == kSharpOption ? 1 : option == kRoundTripsOption && i + 1 < argc ? 2 : 0;
+        if (taken == 0) {
+            ++i;
+            continue;
         }
+        if (taken == 1) {
+            sharp = true;
+        } else {
+            roundTrips = std::max(kEarlyTrips + 1, std::atoi(argv[i + 1]));
+        }
+        std::copy(argv + i + taken, argv + argc + 1, argv + i);
+        argc -= taken;
     }
     const bool designFrame = argc == 3 && std::string(argv[1]) == kDesignFrameOption;
     sharp = sharp && !designFrame;
