@@ -470,16 +470,16 @@ class WebSiteTest(unittest.TestCase):
                 sent.setdefault(path.split('?')[0], []).append((code, size))
         twice = {path: answers for path, answers in sent.items() if len(answers) > 1 and path != '/sw.js'}
         self.assertEqual(twice, {}, 'files sent more than once')
-        site_bytes = sum(os.path.getsize(os.path.join(SITE, name)) for name in os.listdir(SITE))
+        site_bytes = sum(os.path.getsize(os.path.join(folder, name)) for folder, _, names in os.walk(SITE)
+                         for name in names)
         self.assertLessEqual(self.site.bytes_sent(), site_bytes)
         self.assertIn('/shell.pack', sent)
 
     def test_a_new_version_replaces_the_cached_one_whole_at_the_next_start(self):
         folder = tempfile.mkdtemp(prefix='brisolane-site-')
         self.addCleanup(shutil.rmtree, folder, True)
-        for name in os.listdir(SITE):
-            shutil.copy(os.path.join(SITE, name), folder)
-        game = self.serve(folder)
+        shutil.copytree(SITE, folder, dirs_exist_ok=True)
+        game = self.serve(folder, counted=True)
         game.open()
         self.assertTrue(self.browser.evaluate('brisolane.offlineReady()'))
         deploy_new_version(folder)
@@ -495,6 +495,8 @@ class WebSiteTest(unittest.TestCase):
         game.wait('the new version', lambda d: self.versions_running() == ['new', 'new', 'new'])
         game.wait_scene('MainScreen')
         self.assertTrue(self.browser.evaluate('brisolane.offlineReady()'))
+        # This screen shows the 1x set: neither visit nor the new version brought the 2x set.
+        self.assertEqual([path for path, _, _ in self.site.answers if path.startswith('/2x/')], [])
 
     def versions_running(self):
         """The marks of a new version in the page, its script and the game's script (None: the old one)."""
