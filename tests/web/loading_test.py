@@ -82,6 +82,15 @@ def sent(answers):
     return sum(size for _, code, size in answers if code != 304)
 
 
+def sent_twice(answers):
+    """The files but the page's own that were sent more than once, with how often."""
+    counts = {}
+    for path, code, _ in answers:
+        if code != 304 and path not in PAGE_FILES:
+            counts[path.split('?')[0]] = counts.get(path.split('?')[0], 0) + 1
+    return {p: n for p, n in counts.items() if n > 1}
+
+
 class FirstVisitTest(unittest.TestCase):
     def visit(self, link, screen=(390, 844, 3)):
         bits, latency, paint_budget, menu_budget = LINKS[link]
@@ -143,11 +152,7 @@ class FirstVisitTest(unittest.TestCase):
         self.assertGreaterEqual(seen['workers'], 1, 'the service worker was not throttled')
         self.assertLessEqual(menu_bytes, MENU_BUDGET)
         self.assertLessEqual(visit_bytes, VISIT_BUDGET)
-        counts = {}
-        for path, code, _ in seen['visit']:
-            if code != 304 and path not in PAGE_FILES:
-                counts[path.split('?')[0]] = counts.get(path.split('?')[0], 0) + 1
-        self.assertEqual({p: n for p, n in counts.items() if n > 1}, {}, 'files sent more than once')
+        self.assertEqual(sent_twice(seen['visit']), {}, 'files sent more than once')
         # The order: the splash picture, the code, the menus' art; the studios' art only behind the menu.
         arrivals = seen['arrivals']
         arrived = lambda name: arrivals[name]['arrived']
@@ -172,6 +177,7 @@ class FirstVisitTest(unittest.TestCase):
         print('  whole first visit    %5.2f MB  budget %.1f MB' % (visit_bytes / MB, TABLET_VISIT_BUDGET / MB))
         self.assertEqual(seen['dump']['window']['content_scale'], 2)
         self.assertLessEqual(visit_bytes, TABLET_VISIT_BUDGET)
+        self.assertEqual(sent_twice(seen['visit']), {}, 'files sent more than once')
         paths = [path.split('?')[0] for path, code, _ in seen['visit'] if code != 304]
         self.assertEqual([p for p in paths if p.endswith('.pack') and not p.startswith('/2x/')], [],
                          'the 1x set travelled too')
