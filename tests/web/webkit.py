@@ -55,6 +55,29 @@ class WebKit(Page):
         env = dict(os.environ, DISPLAY=display, HOME=self.home, XDG_CONFIG_HOME=os.path.join(self.home, '.config'),
                    XDG_CACHE_HOME=os.path.join(self.home, '.cache'),
                    XDG_DATA_HOME=os.path.join(self.home, '.local', 'share'))
+        self._start_driver(env)
+        try:
+            try:
+                session = self._new_session()
+            except TimeoutError:
+                # A browser that hangs while it starts (seen once on a machine under heavy load) is
+                # started again once, on a fresh driver.
+                self.process.kill()
+                self.process.wait()
+                self._start_driver(env)
+                session = self._new_session()
+            self.session = '/session/' + session['sessionId']
+            # The viewport of that size: the window is larger by its frame.
+            frame = self._call('return [outerWidth - innerWidth, outerHeight - innerHeight];')
+            self._request('POST', self.session + '/window/rect',
+                          {'width': width + frame[0], 'height': height + frame[1]})
+        except Exception:
+            self.close()
+            raise
+        self.fingers = Fingers()
+
+    def _start_driver(self, env):
+        """WebKitWebDriver on a free port, answering."""
         for _ in range(3):  # the free port may be taken meanwhile
             port = free_port()
             self.process = subprocess.Popen([PROGRAM, '--port=%d' % port], env=env, stdout=self.log,
@@ -67,18 +90,10 @@ class WebKit(Page):
         else:
             self.log.seek(0)
             raise RuntimeError('WebKitWebDriver did not start:\n' + self.log.read()[-3000:])
-        try:
-            session = self._request('POST', '/session', {'capabilities': {'alwaysMatch': {
-                'timeouts': {'script': PATIENCE_MS}}}})
-            self.session = '/session/' + session['sessionId']
-            # The viewport of that size: the window is larger by its frame.
-            frame = self._call('return [outerWidth - innerWidth, outerHeight - innerHeight];')
-            self._request('POST', self.session + '/window/rect',
-                          {'width': width + frame[0], 'height': height + frame[1]})
-        except Exception:
-            self.close()
-            raise
-        self.fingers = Fingers()
+
+    def _new_session(self):
+        return self._request('POST', '/session', {'capabilities': {'alwaysMatch': {
+            'timeouts': {'script': PATIENCE_MS}}}})
 
     def _driver_ready(self):
         for _ in range(600):
